@@ -1,0 +1,123 @@
+namespace Gecode { namespace Int {
+
+  /// Adjust the watch count of the quantified space \a home by \a d
+  inline void
+  countWatch(Space& home, int d) {
+    dynamic_cast<QSpaceInfo&>(home).watchedPropagatorCount += d;
+  }
+
+  template<class View>
+  inline
+  Watch<View>::Watch(Home home, View y0, View y1, int n)
+    : BinaryPropagator<View,PC_INT_DOM>(home, y0, y1), domainSize(n) {}
+
+  template<class View>
+  inline
+  Watch<View>::Watch(Space& home, Watch& p)
+    : BinaryPropagator<View,PC_INT_DOM>(home, p), domainSize(p.domainSize) {}
+
+  template<class View>
+  Actor*
+  Watch<View>::copy(Space& home) {
+    return new (home) Watch<View>(home, *this);
+  }
+
+  template<class View>
+  size_t
+  Watch<View>::dispose(Space& home) {
+    (void) BinaryPropagator<View,PC_INT_DOM>::dispose(home);
+    return sizeof(*this);
+  }
+
+  template<class View>
+  ExecStatus
+  Watch<View>::post(Home home, View x0, View x1, int n) {
+    if (static_cast<int>(x0.size()) != n)
+      return ES_FAILED;
+    if (x1.assigned()) {
+      GECODE_ME_CHECK(x0.eq(home, x1.val()));
+      return ES_OK;
+    }
+    GECODE_ME_CHECK(x0.lq(home, x1.max()));
+    GECODE_ME_CHECK(x1.lq(home, x0.max()));
+    GECODE_ME_CHECK(x0.gq(home, x1.min()));
+    GECODE_ME_CHECK(x1.gq(home, x0.min()));
+    (void) new (home) Watch<View>(home, x0, x1, n);
+    countWatch(home, 1);
+    return ES_OK;
+  }
+
+  template<class View>
+  ExecStatus
+  Watch<View>::propagate(Space& home, const ModEventDelta&) {
+    // Any loss of values not made here comes from the model's constraints
+    if (static_cast<int>(x0.size()) != domainSize)
+      return ES_FAILED;
+    if (x1.assigned()) {
+      GECODE_ME_CHECK(x0.eq(home, x1.val()));
+      countWatch(home, -1);
+      return home.ES_SUBSUMED(*this);
+    }
+    {
+      ViewRanges<View> r0(x0);
+      GECODE_ME_CHECK(x1.inter_r(home, r0, false));
+    }
+    {
+      ViewRanges<View> r1(x1);
+      GECODE_ME_CHECK(x0.narrow_r(home, r1, false));
+    }
+    if (x0.assigned()) {
+      countWatch(home, -1);
+      return home.ES_SUBSUMED(*this);
+    }
+    domainSize = static_cast<int>(x0.size());
+    return ES_FIX;
+  }
+
+
+  inline
+  Watch<BoolView>::Watch(Home home, BoolView y0, BoolView y1)
+    : BinaryPropagator<BoolView,PC_BOOL_VAL>(home, y0, y1) {}
+
+  inline
+  Watch<BoolView>::Watch(Space& home, Watch& p)
+    : BinaryPropagator<BoolView,PC_BOOL_VAL>(home, p) {}
+
+  inline Actor*
+  Watch<BoolView>::copy(Space& home) {
+    return new (home) Watch<BoolView>(home, *this);
+  }
+
+  inline size_t
+  Watch<BoolView>::dispose(Space& home) {
+    (void) BinaryPropagator<BoolView,PC_BOOL_VAL>::dispose(home);
+    return sizeof(*this);
+  }
+
+  inline ExecStatus
+  Watch<BoolView>::post(Home home, BoolView x0, BoolView x1, int n) {
+    if (static_cast<int>(x0.size()) != n)
+      return ES_FAILED;
+    if (x1.assigned()) {
+      GECODE_ME_CHECK(x0.eq(home, x1.val()));
+      return ES_OK;
+    }
+    (void) new (home) Watch<BoolView>(home, x0, x1);
+    countWatch(home, 1);
+    return ES_OK;
+  }
+
+  inline ExecStatus
+  Watch<BoolView>::propagate(Space& home, const ModEventDelta&) {
+    // While the watch lives both views are open: an assigned x0 was pruned
+    if (x0.assigned())
+      return ES_FAILED;
+    if (x1.assigned()) {
+      GECODE_ME_CHECK(x0.eq(home, x1.val()));
+      countWatch(home, -1);
+      return home.ES_SUBSUMED(*this);
+    }
+    return ES_FIX;
+  }
+
+}}

@@ -1,0 +1,56 @@
+#ifndef TAVELIN_SEARCH_QDFS_HH
+#define TAVELIN_SEARCH_QDFS_HH
+
+#include <tavelin/qspace.hh>
+#include <tavelin/search.hh>
+#include <tavelin/search/qpath.hh>
+
+#include <gecode/search/worker.hh>
+
+namespace Gecode { namespace Search { namespace Sequential {
+
+  /**
+   * \brief Quantified depth-first search with recomputation
+   *
+   * Every node gets an outcome: solved nodes are true, failed nodes false,
+   * an existential node is true as soon as one alternative is, a universal
+   * node only when all are. An existential edge tries its next alternative
+   * only after a false outcome, a universal edge only after a true one.
+   */
+  class QDFS : public Worker {
+  protected:
+    /// The options the engine was created with
+    Options searchOptions;
+    /// Edges from the root down to the node being explored
+    QPath path;
+    /// Node to explore next (owned), or none
+    Space* currentSpace;
+    /// Branching nodes since a clone was last stored (0: store at the next)
+    unsigned int cloneDistance;
+    /// Recording set-up of the first root, carried over by reset
+    unsigned int rootFlags;
+    bool rootRecording;
+    /// Rebuild the node of the top edge's alternative; none when it fails
+    Space* recompute(void);
+    /// Quantifier of the brancher that made \a c
+    static unsigned int quantifier(const Choice& c, const QSpaceInfo& qi);
+  public:
+    /// Engine for root \a s under options \a o
+    QDFS(Space* s, const Options& o);
+    /// Run the whole search
+    Space* next(void);
+    /// Search statistics
+    Statistics statistics(void) const;
+    /// Not supported: a quantified search has no best solution
+    void constrain(const Space& b);
+    /// Restart at the new root \a s, which the engine takes over
+    void reset(Space* s);
+    /// No-goods of the path: posting them adds nothing
+    NoGoods& nogoods(void);
+    /// Delete the current node and the path
+    ~QDFS(void);
+  };
+
+}}}
+
+#endif

@@ -1,0 +1,134 @@
+#include <tavelin/qspace.hh>
+
+namespace Gecode {
+
+  namespace {
+
+    /*
+     * The recorder forms: every recorder starts as the static tree. The
+     * block forms of SF_DYNAMIC are not part of this library yet, so a
+     * static tree that cannot be laid out gives up recording.
+     */
+
+    /// Recorder that a shared object made with \a flags starts with
+    Strategy*
+    newRecorder(unsigned int) {
+      return new Strategy();
+    }
+
+    /// Block-form recorder taking over \a s under \a flags, or none
+    Strategy*
+    blockRecorder(const Strategy&, unsigned int) {
+      return nullptr;
+    }
+
+  }
+
+  void
+  QSpaceInfo::QSpaceSharedInfo::init(unsigned int flags) {
+    object(new QSpaceSharedInfoO(flags));
+  }
+
+  void
+  QSpaceInfo::QSpaceSharedInfo::unshare(void) {
+    object((*this)->copy());
+  }
+
+  QSpaceInfo::QSpaceSharedInfoO::QSpaceSharedInfoO(unsigned int flags)
+    : strategy(nullptr) {
+    if (flags & SF_RECORD)
+      strategy = newRecorder(flags);
+  }
+
+  QSpaceInfo::QSpaceSharedInfoO::QSpaceSharedInfoO(const QSpaceSharedInfoO& o)
+    : SharedHandle::Object(),
+      varPositions(o.varPositions), brancherTable(o.brancherTable),
+      strategy(o.strategy != nullptr ? o.strategy->clone() : nullptr) {}
+
+  QSpaceInfo::QSpaceSharedInfoO*
+  QSpaceInfo::QSpaceSharedInfoO::copy(void) const {
+    return new QSpaceSharedInfoO(*this);
+  }
+
+  QSpaceInfo::QSpaceSharedInfoO::~QSpaceSharedInfoO(void) {
+    delete strategy;
+  }
+
+  int
+  QSpaceInfo::QSpaceSharedInfoO::enterBrancher(const BrancherHandle& bh,
+                                               unsigned int quantifier,
+                                               int size) {
+    // Continue after the last entry, so unrecorded branchers leave no gap
+    int offset = 0;
+    if (!brancherTable.empty())
+      offset = brancherTable.back().offset + brancherTable.back().size;
+    /*
+     * Identifiers grow within a space. An identifier below the table's
+     * end overwrites its own entry and keeps all others readable.
+     */
+    if (bh.id() > brancherTable.size())
+      brancherTable.resize(bh.id(), BrancherInfo{QT_EXISTENTIAL, 0, 0});
+    if (bh.id() > 0)
+      brancherTable[bh.id() - 1] = BrancherInfo{quantifier, offset, size};
+    return offset;
+  }
+
+  void
+  QSpaceInfo::QSpaceSharedInfoO::recordBrancher(QSpaceInfo& info,
+                                                const BrancherHandle& bh,
+                                                unsigned int quantifier,
+                                                const BoolVarArgs& x) {
+    int offset = enterBrancher(bh, quantifier, x.size());
+    for (int i = 0; i < x.size(); i++) {
+      if (info.strategyFlags & SF_EXPAND)
+        varPositions.emplace_back(info.branchedBoolVars.size() + i, 0);
+      if (strategy != nullptr) {
+        int alternatives = 1;
+        if (quantifier != QT_EXISTENTIAL)
+          alternatives = x[i].assigned() ? 1 : 2;
+        strategy->strategyRegisterVariable(offset + i, alternatives);
+      }
+    }
+  }
+
+  void
+  QSpaceInfo::QSpaceSharedInfoO::recordBrancher(QSpaceInfo& info,
+                                                const BrancherHandle& bh,
+                                                unsigned int quantifier,
+                                                const IntVarArgs& x) {
+    int offset = enterBrancher(bh, quantifier, x.size());
+    for (int i = 0; i < x.size(); i++) {
+      if (info.strategyFlags & SF_EXPAND)
+        varPositions.emplace_back(info.branchedIntVars.size() + i, 1);
+      if (strategy != nullptr) {
+        int alternatives = 1;
+        if (quantifier != QT_EXISTENTIAL)
+          alternatives = static_cast<int>(x[i].size());
+        strategy->strategyRegisterVariable(offset + i, alternatives);
+      }
+    }
+  }
+
+  unsigned int
+  QSpaceInfo::QSpaceSharedInfoO::setUpStrategy(unsigned int flags) {
+    if (!(flags & SF_RECORD) || (strategy == nullptr)) {
+      delete strategy;
+      strategy = nullptr;
+      return 0;
+    }
+    if (strategy->strategyInit())
+      return flags;
+    if ((flags & (SF_DYNAMIC | SF_FALLBACK)) == SF_FALLBACK) {
+      flags |= SF_DYNAMIC;
+      Strategy* blocks = blockRecorder(*strategy, flags);
+      delete strategy;
+      strategy = blocks;
+      if ((strategy != nullptr) && strategy->strategyInit())
+        return flags;
+    }
+    delete strategy;
+    strategy = nullptr;
+    return 0;
+  }
+
+}

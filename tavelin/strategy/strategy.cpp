@@ -1,0 +1,205 @@
+#include <tavelin/qspace.hh>
+
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace Gecode {
+
+  namespace {
+    /// Zero-filled storage for \a n nodes, or none; never throws
+    StrategyNode*
+    allocNodes(int n) {
+      return static_cast<StrategyNode*>
+        (std::calloc(n > 0 ? static_cast<size_t>(n) : 1, sizeof(StrategyNode)));
+    }
+  }
+
+  Strategy::Strategy(void)
+    : tree(nullptr), treeSize(0), cur(nullptr), depth(0), state(0) {}
+
+  Strategy::Strategy(const Strategy& other)
+    : tree(nullptr), alternatives(other.alternatives),
+      levelOfVar(other.levelOfVar), treeSize(other.treeSize), cur(nullptr),
+      levels(other.levels), depth(other.depth), state(other.state) {
+    if (other.tree == nullptr)
+      return;
+    tree = allocNodes(treeSize);
+    if (tree == nullptr) {
+      // No room for the copy: it records nothing
+      depth = 0;
+      return;
+    }
+    std::memcpy(tree, other.tree, static_cast<size_t>(treeSize) * sizeof(StrategyNode));
+    auto moved = [this,&other](StrategyNode* n) -> StrategyNode* {
+      return (n == nullptr) ? nullptr : tree + (n - other.tree);
+    };
+    cur = moved(other.cur);
+    for (StrategyLevel& l : levels) {
+      l.varNode = moved(l.varNode);
+      l.valueNode = moved(l.valueNode);
+    }
+  }
+
+  Strategy::~Strategy(void) {
+    std::free(tree);
+  }
+
+  Strategy*
+  Strategy::clone(void) const {
+    return new Strategy(*this);
+  }
+
+  void
+  Strategy::dropTree(void) {
+    std::free(tree);
+    tree = cur = nullptr;
+    depth = 0;
+  }
+
+  bool
+  Strategy::inStorage(const StrategyNode* n0, int n) const {
+    return (n0 >= tree) && (n0 - tree + n <= treeSize);
+  }
+
+  void
+  Strategy::strategyRegisterVariable(int var, int alt) {
+    if (var < 0)
+      return;
+    levels.emplace_back();
+    size_t n = static_cast<size_t>(var) + 1;
+    if (alternatives.size() < n) {
+      alternatives.resize(n, 0);
+      levelOfVar.resize(n, -1);
+    }
+    alternatives[var] = alt;
+  }
+
+  bool
+  Strategy::strategyInit(void) {
+    // The size of the whole tree must stay within 32 bits
+    long long size = 0;
+    for (size_t i = alternatives.size(); i-- > 0; )
+      if (alternatives[i] != 0) {
+        size = static_cast<long long>(alternatives[i]) * (size + 1) + 1;
+        if ((size > INT_MAX) || (size < 0)) {
+          size = -1;
+          break;
+        }
+      }
+    std::free(tree);
+    tree = cur = nullptr;
+    depth = 0;
+    state = 0;
+    if (size < 0) {
+      treeSize = 0;
+      return false;
+    }
+    treeSize = static_cast<int>(size);
+    tree = cur = allocNodes(treeSize);
+    return tree != nullptr;
+  }
+
+  void
+  Strategy::strategyReset(void) {
+    if (tree != nullptr) {
+      cur = tree;
+      depth = 0;
+      state = 0;
+    }
+  }
+
+  void
+  Strategy::strategyNoteFailure(void) {
+    state = 3;
+    if ((tree != nullptr) && (depth > 0))
+      (cur - 1)->leaf = true;
+  }
+
+  void
+  Strategy::strategyNoteSolution(const QSpaceInfo&) {
+    state = 2;
+    if ((tree != nullptr) && (depth > 0))
+      (cur - 1)->leaf = true;
+  }
+
+  void
+  Strategy::strategyNoteChoice(int var, int min, int max) {
+    if (tree == nullptr)
+      return;
+    if ((var < 0) || (static_cast<size_t>(var) >= alternatives.size()) ||
+        (alternatives[var] <= 0)) {
+      dropTree();
+      return;
+    }
+    if ((state == 2) || (state == 3)) {
+      // The search moved on at the level of var
+      int l = levelOfVar[var];
+      if ((l < 0) || (l >= depth) || (levels[l].var != var)) {
+        dropTree();
+        return;
+      }
+      StrategyLevel& level = levels[l];
+      depth = l;
+      if (state == 2) {
+        // A new sibling after a success
+        if (level.varNode->second >= alternatives[var]) {
+          dropTree();
+          return;
+        }
+        level.varNode->second++;
+        cur = level.valueNode + level.stride + 1;
+      } else {
+        // Overwrite the failed choice
+        cur = level.valueNode;
+      }
+    } else if ((depth > 0) && (levels[depth-1].var == var)) {
+      // The choice refines the level above in place
+      depth--;
+      cur = levels[depth].valueNode;
+    } else {
+      if ((static_cast<size_t>(depth) >= levels.size()) ||
+          ((depth > 0) && (levels[depth-1].var > var))) {
+        dropTree();
+        return;
+      }
+      unsigned int parent = (depth == 0) ? static_cast<unsigned int>(treeSize)
+        : static_cast<unsigned int>(levels[depth-1].stride);
+      int stride = static_cast<int>
+        ((parent - 1U) / static_cast<unsigned int>(alternatives[var]) - 1U);
+      if ((parent < 2) || (stride < 0) || !inStorage(cur, 2)) {
+        dropTree();
+        return;
+      }
+      levelOfVar[var] = depth;
+      StrategyLevel& level = levels[depth];
+      cur->first = var;
+      cur->second = 1;
+      cur->leaf = false;
+      level.var = var;
+      level.min = 0;
+      level.max = 0;
+      level.varNode = cur;
+      level.valueNode = nullptr;
+      level.stride = stride;
+      level.blocks.clear();
+      level.blockStride = 0;
+      cur++;
+    }
+    if (!inStorage(cur, 1)) {
+      dropTree();
+      return;
+    }
+    StrategyLevel& level = levels[depth];
+    state = 1;
+    depth++;
+    level.min = min;
+    level.max = max;
+    level.valueNode = cur;
+    cur->first = min;
+    cur->second = max;
+    cur->leaf = false;
+    cur++;
+  }
+
+}
