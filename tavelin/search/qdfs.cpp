@@ -37,7 +37,8 @@ namespace Gecode { namespace Search { namespace Sequential {
     c.archive(a);
     const std::vector<BrancherInfo>& table = qi.sharedInfo->brancherTable;
     unsigned int id = a[0];
-    if ((id == 0) || (id > table.size()))
+    // A brancher that makes choices has variables: an empty entry is a gap
+    if ((id == 0) || (id > table.size()) || (table[id-1].size == 0))
       throw UnknownQuantifier("Search::qdfs");
     return table[id-1].quantifier;
   }

@@ -64,8 +64,6 @@ namespace Gecode {
 
   void
   Strategy::strategyRegisterVariable(int var, int alt) {
-    if (var < 0)
-      return;
     levels.emplace_back();
     size_t n = static_cast<size_t>(var) + 1;
     if (alternatives.size() < n) {

@@ -1,0 +1,30 @@
+#ifndef TAVELIN_PROGRAMS_FRAME_HH
+#define TAVELIN_PROGRAMS_FRAME_HH
+
+#include <iostream>
+
+#include <gecode/driver.hh>
+
+#include <tavelin/modelling.hh>
+
+/*
+ * Portfolio search (-assets) and Gist (-mode gist) run Gecode's own
+ * engines, which ignore quantifiers and would give wrong answers: refuse
+ * them before any model is built.
+ */
+inline bool
+quantifiedModesOnly(const Gecode::Options& opt, const char* program) {
+  if (opt.assets() > 0) {
+    std::cerr << program << ": option -assets is not supported"
+              << " (portfolio search ignores quantifiers)" << std::endl;
+    return false;
+  }
+  if (opt.mode() == Gecode::SM_GIST) {
+    std::cerr << program << ": option -mode gist is not supported"
+              << " (Gist search ignores quantifiers)" << std::endl;
+    return false;
+  }
+  return true;
+}
+
+#endif

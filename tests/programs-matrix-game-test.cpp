@@ -1,0 +1,331 @@
+/*
+ * matrix-game end to end: boards from files and from the generator, each
+ * answer against a minimax evaluation of the board, each printed strategy
+ * played against the game.
+ */
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "support/process.hh"
+#include "support/program-output.hh"
+#include "support/qcsp-game.hh"
+
+namespace {
+
+  const std::vector<std::string> restart = {"-restart", "luby", "-restart-scale", "1"};
+
+  /**
+   * The game on the board of \a cells, sized as a board file is: the side
+   * m is the largest with m·m cells at most, the depth d the largest with
+   * 2^d at most m. The existential player sets the row bits, the
+   * universal player the column bits, in turns, most significant first.
+   */
+  QcspGame::Game
+  matrixGame(const std::vector<int>& cells) {
+    size_t m = 0;
+    while ((m + 1) * (m + 1) <= cells.size())
+      m++;
+    size_t n = 0;
+    while ((size_t(2) << (n / 2)) <= m)
+      n += 2;
+    QcspGame::Game g;
+    for (size_t i = 0; i < n; i++)
+      g.add(0, 1, (i % 2) == 1);
+    g.outcome = [cells, m, n](const std::vector<int>& x, size_t k) {
+      if (k < n)
+        return 0;
+      size_t row = 0, col = 0;
+      for (size_t i = 0; i < n; i += 2) {
+        row = 2 * row + static_cast<size_t>(x[i]);
+        col = 2 * col + static_cast<size_t>(x[i + 1]);
+      }
+      return (cells[row * m + col] == 1) ? 1 : -1;
+    };
+    return g;
+  }
+
+  /// The cells of printed board rows
+  std::vector<int>
+  cellsOf(const std::vector<std::string>& rows) {
+    std::vector<int> cells;
+    for (const std::string& r : rows) {
+      std::istringstream is(r);
+      int v;
+      while (is >> v)
+        cells.push_back(v);
+    }
+    return cells;
+  }
+
+  /// Board rows as the program prints them
+  std::vector<std::string>
+  rowsOf(const std::vector<int>& cells, size_t m) {
+    std::vector<std::string> rows;
+    for (size_t r = 0; r < m; r++) {
+      std::string row;
+      for (size_t k = 0; k < m; k++)
+        row += std::to_string(cells[r * m + k]) + " ";
+      rows.push_back(row);
+    }
+    return rows;
+  }
+
+  /// Check a finished run against the game on \a cells
+  void
+  expectSolves(const ProgramOutput::Output& o, const std::vector<int>& cells) {
+    QcspGame::Game g = matrixGame(cells);
+    bool truth = QcspGame::existentialWins(g);
+    EXPECT_EQ(o.solutions, truth ? 1 : 0);
+    EXPECT_EQ(o.strategy.empty(), !truth);
+    if (truth) {
+      EXPECT_EQ(QcspGame::checkStrategy(g, o.strategy), "") << o.strategy;
+    }
+  }
+
+  // Row 0 holds 1 1: the existential player wins by choosing it
+  TEST(StrategyChecker, RejectsStrategiesThatDoNotWin) {
+    QcspGame::Game g = matrixGame({1, 1, 0, 1});
+    EXPECT_EQ(QcspGame::checkStrategy(g, "v_0(1)\n0\n|---v_1(2)\n|   0\n|   1\n\n"), "");
+    // Propagation may leave the universal variable to the checker
+    EXPECT_EQ(QcspGame::checkStrategy(g, "v_0(1)\n0\n\n"), "");
+    EXPECT_EQ(QcspGame::checkStrategy(g, "v_0(1)\n1\n|---v_1(2)\n|   0\n|   1\n\n"),
+              "the existential player loses after v_0=1, v_1=0");
+    EXPECT_EQ(QcspGame::checkStrategy(g, "v_0(1)\n0\n|---v_1(1)\n|   0\n\n"),
+              "no answer to v_0=0, v_1=1");
+    EXPECT_NE(QcspGame::checkStrategy(g, "v_1(1)\n0\n|---v_0(1)\n|   0\n\n"), "");
+    EXPECT_NE(QcspGame::checkStrategy(g, "v_0(2)\n0\n1\n\n"), "");
+  }
+
+  TEST(MatrixGame, PlaysTheBoardItPrints) {
+    struct Case {
+      std::vector<std::string> args;
+      size_t rows;
+    };
+    const Case cases[] = {
+      {{"-printBoard", "2"}, 4},
+      // A Boolean word after -printBoard is its value: depth 5 stays
+      {{"-printBoard", "1"}, 32},
+      // Only the first positional number is read
+      {{"-printBoard", "2", "3"}, 4},
+      {{"-printBoard", "true", "1"}, 2},
+      {{"-printBoard", "3"}, 8},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.args.front() + " " + c.args[1]);
+      Process::Result r = Process::run(TAVELIN_MATRIX_GAME, c.args);
+      ASSERT_EQ(r.status, 0) << r.describe();
+      ProgramOutput::Output o = ProgramOutput::split(r.out, c.rows);
+      std::vector<int> cells = cellsOf(o.board);
+      ASSERT_EQ(cells.size(), c.rows * c.rows);
+      for (int v : cells)
+        ASSERT_TRUE((v == 0) || (v == 1)) << v;
+      EXPECT_EQ(o.board, rowsOf(cells, c.rows));
+      expectSolves(o, cells);
+    }
+  }
+
+  // The generator is seeded with the time in seconds, so one of the seconds
+  // the run took must reproduce the board: rand's low 15 bits at 16384 or
+  // more are a 1, drawn column by column.
+  TEST(MatrixGame, DrawsTheRandomBoardColumnByColumn) {
+    const size_t m = 64;
+    std::time_t t0 = std::time(nullptr);
+    Process::Result r = Process::run(TAVELIN_MATRIX_GAME, {"-printBoard", "6"});
+    std::time_t t1 = std::time(nullptr);
+    ASSERT_EQ(r.status, 0) << r.describe();
+    ProgramOutput::Output o = ProgramOutput::split(r.out, m);
+    std::vector<int> cells = cellsOf(o.board);
+    bool reproduced = false;
+    for (std::time_t t = t0; !reproduced && (t <= t1); t++) {
+      std::srand(static_cast<unsigned int>(t));
+      std::vector<int> expected(m * m);
+      for (size_t k = 0; k < m; k++)
+        for (size_t row = 0; row < m; row++)
+          expected[row * m + k] = ((std::rand() & 0x7FFF) >= 16384) ? 1 : 0;
+      reproduced = (expected == cells);
+    }
+    EXPECT_TRUE(reproduced);
+    expectSolves(o, cells);
+  }
+
+  class BoardFiles : public ::testing::Test {
+  protected:
+    static std::string dir;
+    static void SetUpTestSuite(void) {
+      char t[] = "/tmp/tavelin-boards-XXXXXX";
+      ASSERT_NE(mkdtemp(t), nullptr);
+      dir = t;
+    }
+    static void TearDownTestSuite(void) {
+      std::filesystem::remove_all(dir);
+    }
+    static std::string write(const std::string& name, const std::string& text) {
+      std::string path = dir + "/" + name;
+      std::ofstream(path) << text;
+      return path;
+    }
+  };
+  std::string BoardFiles::dir;
+
+  TEST_F(BoardFiles, AreReadUpToTheSquareAndTheFirstWord) {
+    struct Case {
+      const char* name;
+      const char* text;
+      std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+      {"sixteen", "1 0 1 1\n0 1 0 0\n1 1 0 1\n0 0 1 1\n",
+       {"1 0 1 1 ", "0 1 0 0 ", "1 1 0 1 ", "0 0 1 1 "}},
+      {"seventeen", "1 0 1 1 0 1 0 0 1 1 0 1 0 0 1 1 1",
+       {"1 0 1 1 ", "0 1 0 0 ", "1 1 0 1 ", "0 0 1 1 "}},
+      // Side 3, depth 1: only the top-left 2 by 2 cells can be reached
+      {"nine-lost", "0 0 1\n0 0 1\n1 1 1\n", {"0 0 1 ", "0 0 1 ", "1 1 1 "}},
+      {"nine-won", "0 0 0\n1 1 0\n0 0 0\n", {"0 0 0 ", "1 1 0 ", "0 0 0 "}},
+      {"word", "1 1 0 1 word 1 1 1 1 1", {"1 1 ", "0 1 "}},
+      // Only a cell equal to 1 wins
+      {"other-values", "2 2\n-1 1\n", {"2 2 ", "-1 1 "}},
+      {"ones-below", "7 -3 1 1", {"7 -3 ", "1 1 "}},
+    };
+    // The depth given after the options is the file's to replace
+    std::vector<Process::Command> commands;
+    for (const Case& c : cases) {
+      std::string path = write(c.name, c.text);
+      commands.push_back({TAVELIN_MATRIX_GAME, {"-file", path, "-printBoard", "9"}});
+      std::vector<std::string> args = restart;
+      args.insert(args.end(), {"-file", path, "-printBoard", "9"});
+      commands.push_back({TAVELIN_MATRIX_GAME, args});
+    }
+    std::vector<Process::Result> results = Process::runAll(commands);
+    for (size_t i = 0; i < results.size(); i++) {
+      const Case& c = cases[i / 2];
+      SCOPED_TRACE(std::string(c.name) + ((i % 2) ? ", restarts" : ""));
+      const Process::Result& r = results[i];
+      ASSERT_EQ(r.status, 0) << r.describe();
+      EXPECT_EQ(r.err, "");
+      ProgramOutput::Output o = ProgramOutput::split(r.out, c.rows.size());
+      EXPECT_EQ(o.board, c.rows);
+      expectSolves(o, cellsOf(c.rows));
+    }
+  }
+
+  TEST_F(BoardFiles, PrintedBoardIsExact) {
+    Process::Result r = Process::run(TAVELIN_MATRIX_GAME,
+                                     {"-file", write("diagonal", "1 0 0 1"), "-printBoard"});
+    ASSERT_EQ(r.status, 0) << r.describe();
+    // No winning strategy: the driver's empty line follows the board's
+    EXPECT_EQ(r.out.substr(0, r.out.find("Initial\n")),
+              "QCSP Matrix-Game\nLoading problem\n1 0 \n0 1 \n\n\n");
+  }
+
+  TEST_F(BoardFiles, WithoutFourIntegersAreRefused) {
+    const std::pair<const char*, const char*> cases[] = {
+      {"empty", "", }, {"three", "1 1 1"}, {"word-first", "x 1 1 1 1"},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.first);
+      std::string path = write(c.first, c.second);
+      Process::Result r = Process::run(TAVELIN_MATRIX_GAME, {"-file", path, "3"});
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.out, "");
+      std::istringstream is(c.second);
+      int v, n = 0;
+      while (is >> v)
+        n++;
+      EXPECT_EQ(r.err, "matrix-game: depth must be between 1 and 15, board file \"" + path +
+                "\" gives 0 (it holds " + std::to_string(n) +
+                " integers, a board needs at least 4)\n");
+    }
+  }
+
+  TEST_F(BoardFiles, UnreadableFallsBackToARandomBoard) {
+    std::string path = dir + "/missing";
+    std::string warning = "matrix-game: cannot read board file \"" + path +
+      "\", using a random board\n";
+    Process::Result r = Process::run(TAVELIN_MATRIX_GAME,
+                                     {"-file", path, "-printBoard", "2"});
+    ASSERT_EQ(r.status, 0) << r.describe();
+    EXPECT_EQ(r.err, warning);
+    ProgramOutput::Output o = ProgramOutput::split(r.out, 4);
+    expectSolves(o, cellsOf(o.board));
+
+    // The depth from the command line is then the one checked
+    r = Process::run(TAVELIN_MATRIX_GAME, {"-file", path, "0"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, warning + "matrix-game: depth must be between 1 and 15, got 0\n");
+  }
+
+  /*
+   * Random boards of depth 1 to 7, about 62% of their cells 1, and boards
+   * whose side is no power of two, each solved plainly and, up to depth 5,
+   * with restarts too. (A restart propagates the element constraint over
+   * the whole board again: on deeper boards a cutoff after every failure
+   * costs seconds.)
+   */
+  TEST_F(BoardFiles, AnswersAgreeWithMinimax) {
+    std::mt19937 rng(20240611);
+    std::bernoulli_distribution one(0.62);
+    const int losing[] = {0, 0, 2, -1};
+    std::uniform_int_distribution<size_t> pick(0, 3);
+    std::uniform_int_distribution<size_t> count(4, 300);
+    const size_t maxRestarted = size_t(1) << 10;
+    std::vector<std::vector<int>> boards;
+    for (size_t d = 1; d <= 7; d++)
+      for (int k = 0; k < 4; k++)
+        boards.emplace_back(size_t(1) << (2 * d));
+    for (int k = 0; k < 16; k++)
+      boards.emplace_back(count(rng));
+    for (std::vector<int>& b : boards)
+      for (int& v : b)
+        v = one(rng) ? 1 : losing[pick(rng)];
+
+    std::vector<Process::Command> commands;
+    for (size_t i = 0; i < boards.size(); i++) {
+      std::ostringstream text;
+      for (size_t k = 0; k < boards[i].size(); k++)
+        text << boards[i][k] << (((k % 16) == 15) ? "\n" : " ");
+      std::string path = write("board-" + std::to_string(i), text.str());
+      commands.push_back({TAVELIN_MATRIX_GAME, {"-file", path}});
+      if (boards[i].size() <= maxRestarted) {
+        std::vector<std::string> args = restart;
+        args.insert(args.end(), {"-file", path});
+        commands.push_back({TAVELIN_MATRIX_GAME, args});
+      }
+    }
+    std::vector<Process::Result> results = Process::runAll(commands);
+
+    int won = 0, lost = 0;
+    long restarts = 0;
+    for (size_t i = 0, r = 0; i < boards.size(); i++) {
+      SCOPED_TRACE("board-" + std::to_string(i) + " of " +
+                   std::to_string(boards[i].size()) + " cells");
+      const Process::Result& plain = results[r++];
+      ASSERT_EQ(plain.status, 0) << plain.describe();
+      ProgramOutput::Output p = ProgramOutput::split(plain.out);
+      expectSolves(p, boards[i]);
+      (p.solutions == 1 ? won : lost)++;
+      if (boards[i].size() <= maxRestarted) {
+        const Process::Result& restarted = results[r++];
+        ASSERT_EQ(restarted.status, 0) << restarted.describe();
+        ProgramOutput::Output q = ProgramOutput::split(restarted.out);
+        EXPECT_EQ(q.solutions, p.solutions);
+        EXPECT_EQ(q.strategy, p.strategy);
+        restarts += q.restarts;
+      }
+    }
+    // The boards are meant to give both answers, and restarts to happen
+    EXPECT_GT(won, 5);
+    EXPECT_GT(lost, 5);
+    EXPECT_GT(restarts, 0);
+  }
+
+}
