@@ -22,23 +22,29 @@ ONES = 0.62
 
 
 def run_measured(cmd, timeout):
-    """Run cmd; return (seconds, peak KiB, exit status, stdout), or None on timeout."""
-    start = time.perf_counter()
-    with tempfile.TemporaryFile(mode="w+") as out:
-        proc = subprocess.Popen(cmd, stdout=out, stderr=subprocess.DEVNULL)
-        deadline = start + timeout
-        while True:
-            pid, status, usage = os.wait4(proc.pid, os.WNOHANG)
-            if pid != 0:
-                break
-            if time.perf_counter() > deadline:
-                proc.kill()
-                os.wait4(proc.pid, 0)
-                return None
-            time.sleep(0.002)
+    """Run cmd; return (seconds, peak KiB, exit status, statistics lines), or None on timeout.
+
+    The peak comes from GNU time, whose small process forks the program:
+    a child forked from this interpreter would report the interpreter's
+    own size as its peak when that is larger.
+    """
+    with tempfile.NamedTemporaryFile(mode="w+") as out, tempfile.NamedTemporaryFile(mode="w+") as peak:
+        start = time.perf_counter()
+        proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name] + cmd,
+                                stdout=out, stderr=subprocess.DEVNULL)
+        try:
+            status = proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+            return None
         seconds = time.perf_counter() - start
         out.seek(0)
-        return seconds, usage.ru_maxrss, os.waitstatus_to_exitcode(status), out.read()
+        # Keep the statistics only: a strategy text can be large
+        stats = "".join(l for l in out if re.match(r"\s*(solutions|nodes):", l))
+        peak.seek(0)
+        kib = int(peak.read().split()[-1])
+        return seconds, kib, status, stats
 
 
 def board(depth, seed):
@@ -140,8 +146,22 @@ def main():
             r = run_measured([bk, str(bound)], args.timeout)
             rows.append(("baker bound %d" % bound, answer(r), fmt_time(r),
                          str(stat(r[3], "nodes")) if r else "-", fmt_mem(r), "", "", ""))
+        boards = [os.path.join(tmp, "board-%d.txt" % depth) for depth in range(6, 10)]
+        recording = subprocess.run([os.path.join(args.build, "bench", "bench-recording"), "3"] + boards,
+                                   check=True, stdout=subprocess.PIPE, text=True).stdout
     finally:
         shutil.rmtree(tmp)
+    table(header, rows)
+    print()
+    cost = []
+    for l in recording.splitlines():
+        name, on, off, nodes = l.split("\t")
+        name = re.sub(r"\S*board-(\d+)\.txt", r"depth \1", name)
+        cost.append((name, nodes, on, off, "%.2f" % (float(on) / float(off)) if float(off) > 0 else "-"))
+    table(("instance", "nodes", "recording on s", "recording off s", "on/off"), cost)
+
+
+def table(header, rows):
     widths = [max(len(h), *(len(row[i]) for row in rows)) for i, h in enumerate(header)]
     line = lambda cols: "| " + " | ".join(c.ljust(w) for c, w in zip(cols, widths)) + " |"
     print(line(header))

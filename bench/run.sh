@@ -5,14 +5,16 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! command -v depqbf >/dev/null; then
-  if [ "$(id -u)" = 0 ]; then
-    apt-get update && DEBIAN_FRONTEND=noninteractive apt-get install -y depqbf
-  else
-    sudo apt-get update && sudo DEBIAN_FRONTEND=noninteractive apt-get install -y depqbf
-  fi
+# DepQBF to compare with, GNU time for peak memory
+need=()
+command -v depqbf >/dev/null || need+=(depqbf)
+[ -x /usr/bin/time ] || need+=(time)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" = 0 ] || sudo=sudo
+  $sudo apt-get update && $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y "${need[@]}"
 fi
 
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTAVELIN_BENCH=ON >/dev/null
 cmake --build build-release -j "$(nproc)" >/dev/null
 exec python3 bench/bench.py build-release "$@"

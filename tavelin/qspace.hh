@@ -118,6 +118,12 @@ namespace Gecode {
       std::vector<BrancherInfo> brancherTable;
       /// Recorder of the winning strategy (owned), or none
       Strategy* strategy;
+      /// Note the choice on variable \a x (global index \a var) to the recorder
+      void noteChoice(int var, const IntVar& x);
+      /// Note the choice on variable \a x (global index \a var) to the recorder
+      void noteChoice(int var, const BoolVar& x);
+      /// Note the last choice again, with the bounds its variable has now
+      void noteChoiceAgain(void);
       /// Shared object whose recorder follows \a flags
       QSpaceSharedInfoO(unsigned int flags);
       /// Deep copy, recorder included
@@ -135,6 +141,11 @@ namespace Gecode {
       /// Prepare the recorder for a search under \a flags; return the flags kept
       unsigned int setUpStrategy(unsigned int flags);
     private:
+      /// Global index of the variable of the last choice noted, or -1
+      int lastChoiceVar;
+      /// That variable, in the space where the choice was noted
+      IntVar lastChoiceInt;
+      BoolVar lastChoiceBool;
       /// Enter \a size variables for brancher \a bh, return its offset
       int enterBrancher(const BrancherHandle& bh, unsigned int quantifier, int size);
       QSpaceSharedInfoO& operator =(const QSpaceSharedInfoO&) = delete;

@@ -139,7 +139,6 @@ namespace {
     unsigned int instances = 0;
     unsigned int truths = 0;
     unsigned int ranges = 0;
-    unsigned int looseRanges = 0;
     unsigned long int stops = 0;
     unsigned int reported = 0;
   };
@@ -177,7 +176,6 @@ namespace {
     t.instances++;
     t.truths += truth ? 1 : 0;
     t.ranges += rep.ranges;
-    t.looseRanges += rep.looseRanges;
     t.stops += cut.stops;
     if (!verbose && what.empty())
       return true;
@@ -208,8 +206,7 @@ namespace {
     EXPECT_LT(t.truths, t.instances);
     std::cout << "differential: " << t.instances << " instances, " << t.truths
               << " true, " << (t.instances - t.truths) << " false; "
-              << t.ranges << " existential ranges in strategies, "
-              << t.looseRanges << " of them holding a losing value; "
+              << t.ranges << " existential ranges in strategies; "
               << t.stops << " stops" << std::endl;
     RecordProperty("instances", static_cast<int>(t.instances));
     RecordProperty("true", static_cast<int>(t.truths));

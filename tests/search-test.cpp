@@ -509,21 +509,33 @@ namespace {
     Gecode::branch(g, w, INT_VAL_MIN());
   }
 
-  TEST(QDFS, PlainBrancherIsRefused) {
-    const Build placements[] = {
-      // after the quantified branchers: its identifier has no entry
-      [](Game& g) { branchAll(g); plainBranch(g); },
-      // before them: its entry is a gap
-      [](Game& g) { plainBranch(g); branchAll(g); }};
-    for (Build b : placements)
-      for (bool clone : {false, true}) {
-        Game* g = game("EU", 1, [](Game& g) { rel(g, g.v[0], IRT_LQ, g.v[1]); }, b);
-        std::unique_ptr<Search::Engine> e(Search::qdfs(g, options(clone)));
-        EXPECT_THROW(e->next(), Search::UnknownQuantifier);
-        e.reset();
-        if (clone)
-          delete g;
-      }
+  TEST(QDFS, PlainBrancherAfterQuantifiedIsRefused) {
+    // Its identifier lies beyond the brancher table
+    for (bool clone : {false, true}) {
+      Game* g = game("EU", 1, [](Game& g) { rel(g, g.v[0], IRT_LQ, g.v[1]); },
+                     [](Game& g) { branchAll(g); plainBranch(g); });
+      std::unique_ptr<Search::Engine> e(Search::qdfs(g, options(clone)));
+      EXPECT_THROW(e->next(), Search::UnknownQuantifier);
+      e.reset();
+      if (clone)
+        delete g;
+    }
   }
+
+  TEST(QDFS, PlainBrancherBeforeQuantifiedIsExistential) {
+    // Its identifier has the zero entry below the quantified ones
+    // v0 <= v1 is true and v0 < v1 false under the prefix EU
+    const Build posts[] = {
+      [](Game& g) { rel(g, g.v[0], IRT_LQ, g.v[1]); },
+      [](Game& g) { rel(g, g.v[0], IRT_LE, g.v[1]); }};
+    for (int i = 0; i < 2; i++) {
+      std::unique_ptr<Search::Engine> e
+        (Search::qdfs(game("EU", 1, posts[i], [](Game& g) { plainBranch(g); branchAll(g); }),
+                      options(false)));
+      std::unique_ptr<Space> s(e->next());
+      EXPECT_EQ(s != nullptr, i == 0);
+    }
+  }
+
 
 }

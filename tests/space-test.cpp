@@ -86,7 +86,7 @@ namespace {
     return r;
   }
 
-  /// Whoever a print function was, and what it was given
+  /// Which print function was called, and with what
   struct Printed {
     std::string who;
     unsigned int brancher;
@@ -293,17 +293,21 @@ namespace {
   }
 
   TEST(QSpaceInfo, HooksNoteOnlyWhileRecording) {
+    // Halving 0..3 twice per variable: the bounds right after each commit
+    const std::vector<std::vector<int>> bounds{{1, 0, 1}, {1, 0, 0}, {2, 0, 1}, {2, 0, 0}};
     for (bool recording : {false, true})
       for (bool withPrint : {false, true}) {
-        Model m(2, 0, 1);
-        m.branch(m, IntVarArgs(m.x), INT_VAR_NONE(), INT_VAL_MIN(), nullptr,
-                 withPrint ? &intPrint<5> : nullptr);
+        Model m(3, 0, 3);
+        m.branch(m, m.x[0], INT_VAR_NONE(), INT_VAL_MIN());
+        m.branch(m, IntVarArgs({m.x[1], m.x[2]}), INT_VAR_NONE(), INT_VAL_SPLIT_MIN(),
+                 nullptr, withPrint ? &intPrint<5> : nullptr);
+        rel(m, m.x[0], IRT_EQ, 0);
         Spy& spy = Spy::into(m);
         m.strategyRecording = recording;
         printed.clear();
         descend(m);
-        EXPECT_EQ(spy.choices.size(), recording ? 2U : 0U);
-        EXPECT_EQ(printed.size(), withPrint ? 2U : 0U);
+        EXPECT_EQ(spy.choices, recording ? bounds : std::vector<std::vector<int>>());
+        EXPECT_EQ(printed.size(), withPrint ? 4U : 0U);
       }
   }
 

@@ -126,6 +126,20 @@ namespace {
     EXPECT_EQ(w.watchedPropagatorCount, 0);
   }
 
+  TEST(Watch, ShadowWiderThanUniversal) {
+    // The shadow's last value inside the universal's domain settles both
+    W w(IntSet(IntArgs({1, 3, 5})));
+    IntVar s(w, 1, 5);
+    ASSERT_EQ(Int::Watch<Int::IntView>::post(w, w.u(), s, 3), ES_OK);
+    rel(w, s, IRT_NQ, 1);
+    rel(w, s, IRT_NQ, 3);
+    ASSERT_NE(w.status(), SS_FAILED);
+    EXPECT_EQ(w.u().val(), 5);
+    EXPECT_EQ(s.val(), 5);
+    EXPECT_EQ(w.watchedPropagatorCount, 0);
+    EXPECT_EQ(w.propagators(), 0U);
+  }
+
   TEST(Watch, CloneKeepsItsOwnWatch) {
     W w(IntSet(0, 1));
     w.declareUniversal(w, w.u());

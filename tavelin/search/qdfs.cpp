@@ -37,8 +37,7 @@ namespace Gecode { namespace Search { namespace Sequential {
     c.archive(a);
     const std::vector<BrancherInfo>& table = qi.sharedInfo->brancherTable;
     unsigned int id = a[0];
-    // A brancher that makes choices has variables: an empty entry is a gap
-    if ((id == 0) || (id > table.size()) || (table[id-1].size == 0))
+    if ((id == 0) || (id > table.size()))
       throw UnknownQuantifier("Search::qdfs");
     return table[id-1].quantifier;
   }
@@ -46,7 +45,8 @@ namespace Gecode { namespace Search { namespace Sequential {
   QDFS::QDFS(Space* s, const Options& o)
     : searchOptions(o), path(static_cast<int>(o.nogoods_limit)),
       currentSpace(nullptr), cloneDistance(0),
-      rootFlags(0), rootRecording(false) {
+      rootFlags(0), rootRecording(false),
+      entered(false) {
     if (s != nullptr) {
       if (dynamic_cast<QSpaceInfo*>(s) == nullptr) {
         if (!o.clone)
@@ -68,6 +68,12 @@ namespace Gecode { namespace Search { namespace Sequential {
       delete s;
   }
 
+  void
+  QDFS::enter(unsigned int a) {
+    currentSpace->print(*path.top().choice, a, std::cout);
+    entered = true;
+  }
+
   Space*
   QDFS::next(void) {
     start();
@@ -80,6 +86,14 @@ namespace Gecode { namespace Search { namespace Sequential {
         node++;
         SpaceStatus status = currentSpace->status(*this);
         QSpaceInfo& qi = quantified(*currentSpace);
+        /*
+         * The choice was noted with the bounds right after its commit:
+         * note it again with the propagated ones, so that a range the
+         * strategy leaves open holds only values that win.
+         */
+        if (entered && (status != SS_FAILED) && qi.strategyRecording)
+          qi.sharedInfo->noteChoiceAgain();
+        entered = false;
         // A node with only watches left is solved: nothing constrains it
         if ((status == SS_BRANCH) &&
             onlyWatchesLeft(*currentSpace, qi.watchedPropagatorCount))
@@ -108,7 +122,7 @@ namespace Gecode { namespace Search { namespace Sequential {
             path.push(QPath::Edge{c, 0, ch, q});
             stack_depth(static_cast<unsigned long int>(path.entries()));
             currentSpace->commit(*ch, 0);
-            currentSpace->print(*ch, 0, std::cout);
+            enter(0);
           }
           break;
         case SS_SOLVED:
@@ -142,12 +156,11 @@ namespace Gecode { namespace Search { namespace Sequential {
       e.alt++;
       delete lastSolved;
       lastSolved = nullptr;
-      const Choice& ch = *e.choice;
       unsigned int alt = e.alt;
       Space* s = recompute();
       if (s != nullptr) {
-        s->print(ch, alt, std::cout);
         currentSpace = s;
+        enter(alt);
       } else {
         lastOutcome = 0;
       }
@@ -216,6 +229,7 @@ namespace Gecode { namespace Search { namespace Sequential {
     currentSpace = nullptr;
     path.popTo(0);
     cloneDistance = 0;
+    entered = false;
     if (s != nullptr) {
       if (dynamic_cast<QSpaceInfo*>(s) == nullptr) {
         delete s;

@@ -30,6 +30,10 @@ namespace Gecode { namespace Search { namespace Sequential {
     /// Recording set-up of the first root, carried over by reset
     unsigned int rootFlags;
     bool rootRecording;
+    /// Whether the current node was entered through a printed choice
+    bool entered;
+    /// Print alternative \a a of the top edge, which enters the current node
+    void enter(unsigned int a);
     /// Rebuild the node of the top edge's alternative; none when it fails
     Space* recompute(void);
     /// Quantifier of the brancher that made \a c

@@ -25,8 +25,7 @@ namespace Gecode {
     noteChoice(const Space& home, const Brancher& b, const Var& x, int i) {
       const QSpaceInfo& qi = dynamic_cast<const QSpaceInfo&>(home);
       if (qi.strategyRecording)
-        qi.sharedInfo->strategy->strategyNoteChoice
-          (qi.sharedInfo->brancherTable[b.id()-1].offset + i, x.min(), x.max());
+        qi.sharedInfo->noteChoice(qi.sharedInfo->brancherTable[b.id()-1].offset + i, x);
     }
 
     void

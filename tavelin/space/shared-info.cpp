@@ -35,7 +35,7 @@ namespace Gecode {
   }
 
   QSpaceInfo::QSpaceSharedInfoO::QSpaceSharedInfoO(unsigned int flags)
-    : strategy(nullptr) {
+    : strategy(nullptr), lastChoiceVar(-1) {
     if (flags & SF_RECORD)
       strategy = newRecorder(flags);
   }
@@ -43,7 +43,8 @@ namespace Gecode {
   QSpaceInfo::QSpaceSharedInfoO::QSpaceSharedInfoO(const QSpaceSharedInfoO& o)
     : SharedHandle::Object(),
       varPositions(o.varPositions), brancherTable(o.brancherTable),
-      strategy(o.strategy != nullptr ? o.strategy->clone() : nullptr) {}
+      strategy(o.strategy != nullptr ? o.strategy->clone() : nullptr),
+      lastChoiceVar(-1) {}
 
   QSpaceInfo::QSpaceSharedInfoO*
   QSpaceInfo::QSpaceSharedInfoO::copy(void) const {
@@ -52,6 +53,39 @@ namespace Gecode {
 
   QSpaceInfo::QSpaceSharedInfoO::~QSpaceSharedInfoO(void) {
     delete strategy;
+  }
+
+  void
+  QSpaceInfo::QSpaceSharedInfoO::noteChoice(int var, const IntVar& x) {
+    strategy->strategyNoteChoice(var, x.min(), x.max());
+    lastChoiceVar = var;
+    lastChoiceInt = x;
+    lastChoiceBool = BoolVar();
+  }
+
+  void
+  QSpaceInfo::QSpaceSharedInfoO::noteChoice(int var, const BoolVar& x) {
+    strategy->strategyNoteChoice(var, x.min(), x.max());
+    lastChoiceVar = var;
+    lastChoiceInt = IntVar();
+    lastChoiceBool = x;
+  }
+
+  /*
+   * A choice is noted right after its commit, before propagation. Noted
+   * again once its node is propagated, it refines its value node in place
+   * to the bounds propagation left, even when propagation removed the
+   * brancher (a model may kill it).
+   */
+  void
+  QSpaceInfo::QSpaceSharedInfoO::noteChoiceAgain(void) {
+    if ((lastChoiceVar < 0) || (strategy == nullptr))
+      return;
+    if (lastChoiceInt.varimp() != nullptr)
+      strategy->strategyNoteChoice(lastChoiceVar, lastChoiceInt.min(), lastChoiceInt.max());
+    else
+      strategy->strategyNoteChoice(lastChoiceVar, lastChoiceBool.min(), lastChoiceBool.max());
+    lastChoiceVar = -1;
   }
 
   int

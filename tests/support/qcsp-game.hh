@@ -64,10 +64,10 @@ namespace QcspGame {
    * A variable the tree names must be the next one of the prefix; a
    * variable it skips was fixed by propagation or left free, so some value
    * of it (existential) or every value (universal) must win from there on
-   * with the same subtree. An existential node has one child: the bounds
-   * right after the choice, which propagation may narrow further, so some
-   * value within them must win. The children of a universal node must
-   * cover its whole range, and every value of them must win.
+   * with the same subtree. An existential node has one child, the bounds
+   * that propagation left of its variable: every value within them must
+   * win. The children of a universal node must cover its whole range,
+   * and every value of them must win.
    */
   class Checker {
     const Game& g;
@@ -125,11 +125,10 @@ namespace QcspGame {
       for (const StrategyText::Value& c : node->values)
         for (int v = c.min; v <= c.max; v++) {
           x[k] = v;
-          bool w = wins(k + 1, c.next.get());
-          if (w != g.universal[k])
-            return w;
+          if (!wins(k + 1, c.next.get()))
+            return false;
         }
-      return g.universal[k];
+      return true;
     }
   public:
     explicit Checker(const Game& g0) : g(g0), x(g0.size(), 0) {}

@@ -24,8 +24,6 @@ namespace StrategyCheck {
     std::string loss;
     /// Existential ranges met in the tree
     unsigned int ranges = 0;
-    /// Existential ranges holding a value that loses, beside one that wins
-    unsigned int looseRanges = 0;
   };
 
   /**
@@ -45,11 +43,9 @@ namespace StrategyCheck {
    *     child (the search solved the node with the rest left open) must
    *     be a leaf.
    *   - existential: exactly one child. A single value must be in the
-   *     domain. A range [a,b] was seen after committing x != min and
-   *     before propagation (on a rebuilt node, before the propagation of
-   *     earlier commits too), so the solver's own value lies among the
-   *     domain values of [a,b], and the text does not say which: some of
-   *     them must win.
+   *     domain. A range [a,b] is what propagation left of the variable
+   *     when the search found the node solved: every domain value of
+   *     [a,b] must win.
    *   With \a exactValues set (every choice assigns its variable) a range
    *   is a misfit.
    * - A leaf is a solved node: all constraints hold on its whole domain
@@ -83,21 +79,17 @@ namespace StrategyCheck {
         report.loss = why;
       return false;
     }
-    /// Count the values \a v of \a vals for which \a f wins, stopping at the first unless \a all
+    /// Whether \a f wins for some value of \a vals
     template<class F>
-    size_t winning(const std::vector<int>& vals, bool all, F f) {
+    bool someWins(const std::vector<int>& vals, F f) {
       // The losses of values that the existential player need not take are no loss
       std::string before = report.loss;
-      size_t won = 0;
       for (int v : vals)
         if (f(v)) {
-          won++;
-          if (!all)
-            break;
+          report.loss = before;
+          return true;
         }
-      if (won > 0)
-        report.loss = before;
-      return won;
+      return false;
     }
     std::string name(size_t k) const {
       return "x" + std::to_string(k);
@@ -150,12 +142,9 @@ namespace StrategyCheck {
     bool follow(size_t k, const std::vector<int>& vals, const StrategyText::Variable* next) {
       if (next == nullptr)
         return leaf(k, vals);
-      if (in.universal[k]) {
-        if (vals.size() != 1)
-          misfit(k, "a subtree below a range of universal " + name(k));
-        return play(k, vals[0], next);
-      }
-      return winning(vals, false, [&](int v) { return play(k, v, next); }) > 0;
+      if (vals.size() != 1)
+        misfit(k, "a subtree below a range of " + name(k));
+      return play(k, vals[0], next);
     }
     bool wins(size_t k, const StrategyText::Variable* node) {
       if (k == in.size())
@@ -169,7 +158,7 @@ namespace StrategyCheck {
             misfit(k, "universal " + name(k) + " skipped");
           return play(k, in.dom[k][0], node);
         }
-        return winning(in.dom[k], false, [&](int v) { return play(k, v, node); }) > 0;
+        return someWins(in.dom[k], [&](int v) { return play(k, v, node); });
       }
       std::vector<std::vector<int>> held;
       for (const StrategyText::Value& c : node->values) {
@@ -204,12 +193,10 @@ namespace StrategyCheck {
       if (held[0].size() == 1)
         return follow(k, held[0], node->values[0].next.get());
       report.ranges++;
-      size_t won = winning(held[0], true, [&](int v) {
-          return follow(k, {v}, node->values[0].next.get());
-        });
-      if ((won > 0) && (won < held[0].size()))
-        report.looseRanges++;
-      return won > 0;
+      for (int v : held[0])
+        if (!follow(k, {v}, node->values[0].next.get()))
+          return false;
+      return true;
     }
   public:
     Checker(const QcspOracle::Instance& i, bool exact)

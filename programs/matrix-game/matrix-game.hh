@@ -1,0 +1,164 @@
+#ifndef TAVELIN_PROGRAMS_MATRIX_GAME_HH
+#define TAVELIN_PROGRAMS_MATRIX_GAME_HH
+
+#include "frame.hh"
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+using namespace Gecode;
+
+/// Depth limits: two variables at least; m·m cells and the index within int
+inline const int minDepth = 1;
+inline const int maxDepth = 15;
+
+/// Integers of the board file \a name, up to the first token that is none
+inline bool
+readBoardFile(const char* name, std::vector<int>& cells) {
+  std::ifstream in(name);
+  if (!in)
+    return false;
+  int v;
+  while (in >> v)
+    cells.push_back(v);
+  return true;
+}
+
+/// Side of the board made of \a n integers
+inline int
+boardSide(std::size_t n) {
+  return static_cast<int>(std::sqrt(static_cast<double>(n)));
+}
+
+/// Depth of a board of side \a m (0 when it is too small to play)
+inline int
+boardDepth(int m) {
+  return (m < 2) ? 0 : static_cast<int>(std::log(m) / std::log(2.0));
+}
+
+/// A random cell: 1 for the upper half of the 15-bit range of rand
+inline int
+randomCell(void) {
+  // glibc's rand yields 31 bits: keep the low 15
+  int v = std::rand() & 0x7FFF;
+  return (static_cast<int>(v * std::pow(2.0, -15) * 50.0) >= 25) ? 1 : 0;
+}
+
+/// Options of matrix-game
+class MatrixGameOptions : public Options {
+public:
+  /// Board file
+  Driver::StringValueOption _file;
+  /// Whether the board is printed before the search
+  Driver::BoolOption _printBoard;
+  /// Depth of the game
+  int parameter;
+  /// Options titled \a s, of depth \a p, printing the board when \a pb
+  MatrixGameOptions(const char* s, int p, bool pb)
+    : Options(s),
+      _file("file", "File name for MatrixGameOptionsrix input"),
+      _printBoard("printBoard", "whether to print initial board", pb),
+      parameter(p) {
+    add(_file);
+    add(_printBoard);
+  }
+  /// Board file, or none
+  const char* file(void) const {
+    return _file.value();
+  }
+  /// Whether the board is printed
+  bool printBoard(void) const {
+    return _printBoard.value();
+  }
+  /// Gecode's help, then the depth's
+  virtual void help(void) {
+    Options::help();
+    std::cerr << "\t(unsigned int) default: " << parameter << std::endl
+              << "\t\tDepth of the matrix" << std::endl;
+  }
+};
+
+/**
+ * \brief Matrix game
+ *
+ * On a square 0/1 board of side 2^d the existential player fixes the bits
+ * of a row, the universal player those of a column, in turns and from the
+ * most significant bit on. The existential player wins when the cell
+ * chosen holds 1.
+ */
+class QCSPMatrixGame : public Script, public QSpaceInfo {
+protected:
+  /// The row and column bits, in prefix order
+  IntVarArray vars;
+public:
+  /// The game of the options \a opt
+  QCSPMatrixGame(const MatrixGameOptions& opt)
+    : Script(opt), QSpaceInfo() {
+    std::cout << "Loading problem" << std::endl;
+    int d = opt.parameter;
+    int m = static_cast<int>(std::pow(2.0, d));
+    std::srand(static_cast<unsigned int>(std::time(nullptr)));
+    std::vector<int> cells;
+    bool fromFile = (opt.file() != nullptr) && readBoardFile(opt.file(), cells);
+    if (fromFile) {
+      m = boardSide(cells.size());
+      d = boardDepth(m);
+    }
+
+    IntArgs board(m*m);
+    if (fromFile) {
+      for (int i=0; i<m*m; i++)
+        board[i] = cells[static_cast<std::size_t>(i)];
+    } else {
+      for (int k=0; k<m; k++)
+        for (int r=0; r<m; r++)
+          board[r*m+k] = randomCell();
+    }
+
+    // Odd positions weigh the column bits, even ones the row bits times m
+    int n = 2*d;
+    IntArgs c(n);
+    c[n-1] = 1;
+    c[n-2] = m;
+    for (int i=n-3; i>=0; i--)
+      c[i] = 2*c[i+2];
+
+    if (opt.printBoard()) {
+      for (int r=0; r<m; r++) {
+        for (int k=0; k<m; k++)
+          std::cout << board[r*m+k] << " ";
+        std::cout << std::endl;
+      }
+      std::cout << std::endl;
+    }
+
+    vars = IntVarArray(*this, n, 0, 1);
+    IntVarArgs x(vars);
+    for (int i=1; i<n; i+=2)
+      declareUniversal(*this, x[i]);
+    IntVar result(*this, 1, 1);
+    IntVar index(*this, 0, m*m);
+    linear(*this, c, x, IRT_EQ, index, IPL_DOM);
+    element(*this, IntSharedArray(board), index, result, IPL_DOM);
+    branch(*this, x, INT_VAR_NONE(), INT_VAL_MIN());
+  }
+  /// Clone of \a s
+  QCSPMatrixGame(QCSPMatrixGame& s)
+    : Script(s), QSpaceInfo(*this, s) {
+    vars.update(*this, s.vars);
+  }
+  /// Copy during cloning
+  virtual Space* copy(void) {
+    return new QCSPMatrixGame(*this);
+  }
+  /// Print the winning strategy
+  virtual void print(std::ostream& os) const {
+    printStrategy(os);
+  }
+};
+
+#endif
