@@ -66,17 +66,26 @@ namespace Gecode {
       return -1;
     }
 
+    /// Print hook of a run: the chained one, once \a vvp is stored in \a slot
+    template<class Hook, class Print>
+    Hook
+    printHook(Print vvp, Print& slot) {
+      if (vvp == nullptr)
+        return &choicePrintHook;
+      slot = vvp;
+      return &chainedChoicePrintHook;
+    }
+
     /**
      * Cut \a x into maximal runs of equal quantifier, with shadows in place
-     * of universal variables, and post each run with \a post.
+     * of universal variables; post each run with \a post and record its
+     * brancher with \a record.
      */
-    template<class VarArgs, class Post>
+    template<class VarArgs, class Post, class Record>
     std::vector<BrancherHandle>
     branchRuns(Home home, const VarArgs& x, const VarArgs& universals,
-               const VarArgs& shadows, Post post) {
+               const VarArgs& shadows, Post post, Record record) {
       std::vector<BrancherHandle> handles;
-      if (home.failed())
-        return handles;
       int i = 0;
       while (i < x.size()) {
         VarArgs run;
@@ -88,7 +97,10 @@ namespace Gecode {
             k = universalIndex(x[i], universals);
         } while ((i < x.size()) &&
                  (((k < 0) ? QT_EXISTENTIAL : QT_UNIVERSAL) == q));
-        handles.push_back(post(run, q));
+        post(run);
+        BrancherHandle bh = BrancherHandle::newest(home);
+        record(bh, q, run);
+        handles.push_back(bh);
       }
       return handles;
     }
@@ -100,18 +112,16 @@ namespace Gecode {
   QSpaceInfo::branch(Home home, const IntVarArgs& x, VarBranch vars,
                      IntValBranch vals, QIntBranchFilter bf,
                      QIntVarValPrint vvp) {
+    if (home.failed())
+      return std::vector<BrancherHandle>();
     return branchRuns
       (home, x, universalIntVars, universalIntShadows,
-       [&](const IntVarArgs& run, unsigned int q) {
-         IntHook hook = &choicePrintHook;
-         if (vvp != nullptr) {
-           userIntVarPrint = vvp;
-           hook = &chainedChoicePrintHook;
-         }
-         Gecode::branch(home, run, vars, vals, bf, hook);
-         BrancherHandle bh = BrancherHandle::newest(home);
+       [&](const IntVarArgs& run) {
+         Gecode::branch(home, run, vars, vals, bf,
+                        printHook<IntHook>(vvp, userIntVarPrint));
+       },
+       [this](const BrancherHandle& bh, unsigned int q, const IntVarArgs& run) {
          updateQSpaceInfo(bh, q, run);
-         return bh;
        });
   }
 
@@ -126,16 +136,12 @@ namespace Gecode {
     BoolValBranch boolVals = toBoolValBranch(vals);
     return branchRuns
       (home, x, universalBoolVars, universalBoolShadows,
-       [&](const BoolVarArgs& run, unsigned int q) {
-         BoolHook hook = &choicePrintHook;
-         if (vvp != nullptr) {
-           userBoolVarPrint = vvp;
-           hook = &chainedChoicePrintHook;
-         }
-         Gecode::branch(home, run, boolVars, boolVals, bf, hook);
-         BrancherHandle bh = BrancherHandle::newest(home);
+       [&](const BoolVarArgs& run) {
+         Gecode::branch(home, run, boolVars, boolVals, bf,
+                        printHook<BoolHook>(vvp, userBoolVarPrint));
+       },
+       [this](const BrancherHandle& bh, unsigned int q, const BoolVarArgs& run) {
          updateQSpaceInfo(bh, q, run);
-         return bh;
        });
   }
 
