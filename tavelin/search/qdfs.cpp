@@ -17,6 +17,16 @@ namespace Gecode { namespace Search { namespace Sequential {
       return *qi;
     }
 
+    /// Throw unless \a s is quantified; an \a owned root is deleted first
+    void
+    requireQuantified(Space* s, bool owned) {
+      if (dynamic_cast<QSpaceInfo*>(s) == nullptr) {
+        if (owned)
+          delete s;
+        throw NotQuantified("Search::qdfs");
+      }
+    }
+
     /// Whether at most the \a watched watch propagators are left in \a s
     bool
     onlyWatchesLeft(const Space& s, int watched) {
@@ -48,11 +58,7 @@ namespace Gecode { namespace Search { namespace Sequential {
       rootFlags(0), rootRecording(false),
       entered(false) {
     if (s != nullptr) {
-      if (dynamic_cast<QSpaceInfo*>(s) == nullptr) {
-        if (!o.clone)
-          delete s;
-        throw NotQuantified("Search::qdfs");
-      }
+      requireQuantified(s, !o.clone);
       if (s->status(*this) != SS_FAILED) {
         currentSpace = snapshot(s, searchOptions);
         QSpaceInfo& qi = quantified(*currentSpace);
@@ -231,10 +237,7 @@ namespace Gecode { namespace Search { namespace Sequential {
     cloneDistance = 0;
     entered = false;
     if (s != nullptr) {
-      if (dynamic_cast<QSpaceInfo*>(s) == nullptr) {
-        delete s;
-        throw NotQuantified("Search::qdfs");
-      }
+      requireQuantified(s, true);
       if (s->status(*this) != SS_FAILED) {
         currentSpace = s;
         // Carry the first root's recording set-up over to the new root
