@@ -52,7 +52,8 @@ namespace {
 
   /*
    * Only bounds whose answer comes quickly: 1, 3 to 7, 9 to 25 and 27 to 39
-   * each take from a second to many (27 refutes 11 million nodes).
+   * each take from a second to many (27 refutes 11 million nodes, and has
+   * a test of its own below).
    */
   TEST(Baker, WinsExactlyForBoundsBelow27) {
     struct Case {
@@ -96,6 +97,16 @@ namespace {
       std::sort(w.begin(), w.end());
       EXPECT_EQ(w, (std::vector<int>{1, 3, 9, 27}));
     }
+  }
+
+  // The smallest bound without a winning strategy: the whole search refutes it
+  TEST(Baker, LosesForBound27) {
+    Process::Result r = Process::run(TAVELIN_BAKER, {"27"});
+    ASSERT_EQ(r.status, 0) << r.describe();
+    ProgramOutput::Output o = ProgramOutput::split(r.out);
+    EXPECT_EQ(o.solutions, 0);
+    EXPECT_EQ(o.strategy, "");
+    EXPECT_GT(o.nodes, 0);
   }
 
   TEST(Baker, BoundOutsideGecodesLimitsIsReported) {
