@@ -1,6 +1,7 @@
 #ifndef TAVELIN_PROGRAMS_FRAME_HH
 #define TAVELIN_PROGRAMS_FRAME_HH
 
+#include <cstdlib>
 #include <iostream>
 
 #include <gecode/driver.hh>
@@ -24,6 +25,22 @@ quantifiedModesOnly(const Gecode::Options& opt, const char* program) {
               << " (Gist search ignores quantifiers)" << std::endl;
     return false;
   }
+  return true;
+}
+
+/*
+ * Gecode's options first, then the first remaining argument, converted
+ * by atoi, as the program's parameter. False when the options ask for a
+ * mode that ignores quantifiers.
+ */
+template<class ProgramOptions>
+bool
+parseCommandLine(ProgramOptions& opt, int argc, char* argv[], const char* program) {
+  opt.parse(argc, argv);
+  if (!quantifiedModesOnly(opt, program))
+    return false;
+  if (argc >= 2)
+    opt.parameter = std::atoi(argv[1]);
   return true;
 }
 

@@ -55,10 +55,6 @@ namespace Gecode {
     explicit BrancherHandle(unsigned int id);
     /// Identifier of the brancher
     unsigned int id(void) const;
-    /// Whether the brancher is still present in \a home
-    bool operator ()(const Space& home) const;
-    /// Kill the brancher in \a home, if it is still present
-    void kill(Space& home) const;
     /// Handle of the brancher posted last in \a home
     static BrancherHandle newest(const Space& home);
   };

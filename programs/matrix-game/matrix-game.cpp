@@ -31,11 +31,8 @@ playableDepth(const MatrixGameOptions& opt) {
 int
 main(int argc, char* argv[]) {
   MatrixGameOptions opt("QCSP Matrix-Game", 5, false);
-  opt.parse(argc, argv);
-  if (!quantifiedModesOnly(opt, "matrix-game"))
+  if (!parseCommandLine(opt, argc, argv, "matrix-game"))
     return EXIT_FAILURE;
-  if (argc >= 2)
-    opt.parameter = std::atoi(argv[1]);
   if (!playableDepth(opt))
     return EXIT_FAILURE;
   Script::run<QCSPMatrixGame, QDFSEngine, MatrixGameOptions>(opt);

@@ -14,24 +14,6 @@ namespace Gecode {
     return _id;
   }
 
-  inline bool
-  BrancherHandle::operator ()(const Space& home) const {
-    for (Branchers bs(home, BrancherGroup::all); bs(); ++bs)
-      if (bs.brancher().id() == _id)
-        return true;
-    return false;
-  }
-
-  inline void
-  BrancherHandle::kill(Space& home) const {
-    if ((*this)(home)) {
-      // Group identifiers come from a global counter: use one group only
-      static BrancherGroup g;
-      g.move(home, _id);
-      g.kill(home);
-    }
-  }
-
   inline BrancherHandle
   BrancherHandle::newest(const Space& home) {
     // Gecode appends new branchers at the end of the space's list
