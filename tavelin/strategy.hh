@@ -35,8 +35,8 @@ namespace Gecode {
     StrategyNode* valueNode = nullptr;
     /// Nodes in the subtree that follows each value node of the level
     int stride = 0;
-    /// Block storage of the dynamic form (empty in the static form)
-    std::vector<StrategyNode*> blocks;
+    /// Blocks (slots of the block table) released together with the level
+    std::vector<int> blocks;
     /// Block stride of the dynamic form (0 in the static form)
     int blockStride = 0;
   };
@@ -74,13 +74,50 @@ namespace Gecode {
     int depth;
     /// Last report: 0 none, 1 choice, 2 solution, 3 failure
     int state;
+    /// Nodes that one stretch of storage holds
+    struct Region {
+      const StrategyNode* begin;
+      int size;
+      /// Whether the \a n nodes from \a n0 on lie inside the region
+      bool holds(const StrategyNode* n0, int n) const;
+    };
+    /// Copy of \a other, with its node storage when \a storage is set
+    Strategy(const Strategy& other, bool storage);
+    /// Zero-filled storage for \a n nodes, or none; never throws
+    static StrategyNode* newNodes(int n);
+    /**
+     * \brief Nodes of the tree over the registered indices \a from to \a to
+     *
+     * Each node below \a to counts \a base nodes. A size beyond 32 bits
+     * gives a number beyond 32 bits.
+     */
+    long long treeNodes(int from, int to, long long base) const;
     /// Release the node storage and stop recording
-    void dropTree(void);
+    virtual void dropTree(void);
     /// Whether the \a n nodes from \a n0 on lie inside the storage
     bool inStorage(const StrategyNode* n0, int n) const;
-    /// Write the subtree at \a n of \a size nodes at depth \a d
-    void printSubtree(std::ostream& os, const StrategyNode* n,
+    /// Write the subtree at \a n of \a size nodes in \a r at depth \a d
+    void printSubtree(std::ostream& os, Region r, const StrategyNode* n,
                       int size, int d) const;
+    /// Where a subtree read at \a n really starts: follows links between blocks
+    virtual bool follow(Region& r, const StrategyNode*& n, int& size) const;
+    /**
+     * \brief Merge the path of the solution \a solved into the tree
+     *
+     * The walk starts at the first node, in region \a r, with \a s nodes
+     * of tree and \a b nodes of storage below it.
+     */
+    void mergeSolution(const QSpaceInfo& solved, Region r, int s, int b);
+    /**
+     * \brief Continue the walk of mergeSolution at the end of a block's range
+     *
+     * Entered at \a cur before the variable \a var; follows the link there
+     * unless \a writing, else links a new block. Gives false when the walk
+     * cannot go on.
+     */
+    virtual bool enterBlock(int var, Region& r, int& s, int& b, bool& writing);
+    /// The walk of mergeSolution keeps (or discards) the subtrees below \a var
+    virtual void belowVariable(int var, bool keep);
   public:
     /// Empty recorder: nothing registered, no storage
     Strategy(void);
@@ -106,6 +143,130 @@ namespace Gecode {
     void strategyRegisterVariable(int var, int alternatives);
   private:
     Strategy& operator =(const Strategy&) = delete;
+  };
+
+  /**
+   * \brief Recorder of a winning strategy, with the tree in blocks
+   *
+   * A block holds the subtree of a range of consecutive variables, laid
+   * out as the whole tree is by Strategy, in at most maxBlockNodes nodes.
+   * Below each value node of the range's last variable it keeps room for
+   * a link pair: a link node (first -1, leaf) and a reference node (the
+   * slot of the next block in first, its node count in second). The next
+   * block is obtained only when the search goes below that value node.
+   * Blocks of a failed subtree are released as the search discards it,
+   * blocks of a successful one live until reset or destruction.
+   */
+  class DynamicStrategy : public Strategy {
+  public:
+    /// Largest number of nodes of one block
+    static const int maxBlockNodes = 2048;
+  protected:
+    /// Node count of the first block, which is tree
+    int blockSize;
+    /// A block obtained during the search
+    struct Block {
+      StrategyNode* nodes;
+      int size;
+    };
+    /// Blocks by slot; a released slot holds no nodes
+    std::vector<Block> blockTable;
+    /// Released slots, for reuse
+    std::vector<int> freeSlots;
+    /// Range of one block: its last global index, tree size and node count
+    struct Layout {
+      int last;
+      int treeNodes;
+      int blockNodes;
+    };
+    /// Block layout per first variable (last -1: not computed yet)
+    std::vector<Layout> layouts;
+    /// Storage and range of the block that holds a level's variable node
+    struct Frame {
+      StrategyNode* begin;
+      int size;
+      int last;
+    };
+    /// Frame of each level on the current path
+    std::vector<Frame> frames;
+    /// Frame of the first block
+    Frame firstFrame;
+    /// Layout of a block whose range starts at \a var; false if none fits
+    bool blockLayout(int var, Layout& l);
+    /// Obtain a zero-filled block of \a size nodes, return its slot
+    int openBlock(int size);
+    /**
+     * \brief Link a new block for the range that starts at \a var
+     *
+     * The link pair is written at \a cur, which must lie inside \a r and
+     * then moves to the block's first node. Gives false, having stopped
+     * recording, when the level does not fit or \a r has no room.
+     */
+    bool linkBlock(int var, Region r, Layout& l, int& slot);
+    /// Release every block of \a list and empty it
+    void releaseBlocks(std::vector<int>& list);
+    /// Append the blocks of \a from to \a to and empty \a from
+    static void moveBlocks(std::vector<int>& from, std::vector<int>& to);
+    /// Release all storage, blocks included, and stop recording
+    virtual void dropTree(void);
+    /// Report that a level does not fit into a block, and stop recording
+    void cannotStoreLevel(void);
+    /// Storage region of \a n among the first block and the block table
+    Region regionOf(const StrategyNode* n) const;
+    virtual bool follow(Region& r, const StrategyNode*& n, int& size) const;
+  public:
+    /// Empty recorder: nothing registered, no storage
+    DynamicStrategy(void);
+    /// Recorder with the registration of \a s and no storage
+    explicit DynamicStrategy(const Strategy& s);
+    /// Deep copy, every block included
+    DynamicStrategy(const DynamicStrategy& other);
+    virtual void print(std::ostream& os) const;
+    virtual ~DynamicStrategy(void);
+    virtual Strategy* clone(void) const;
+    virtual bool strategyInit(void);
+    virtual void strategyReset(void);
+    virtual void strategyNoteChoice(int var, int min, int max);
+  };
+
+  /**
+   * \brief Recorder that merges the path of every solution into one array
+   *
+   * Only solutions are recorded: each one from the bounds of all branched
+   * variables in the solved space, so that variables fixed by propagation
+   * appear too.
+   */
+  class StaticExpandStrategy : public Strategy {
+  public:
+    /// Empty recorder: nothing registered, no storage
+    StaticExpandStrategy(void);
+    virtual Strategy* clone(void) const;
+    virtual bool strategyInit(void);
+    virtual void strategyNoteFailure(void);
+    virtual void strategyNoteSolution(const QSpaceInfo& solved);
+    virtual void strategyNoteChoice(int var, int min, int max);
+  };
+
+  /**
+   * \brief Recorder that merges the path of every solution into blocks
+   *
+   * Level record i lists the blocks that belong to global variable i: the
+   * block opened for its variable node and those moved up to it.
+   */
+  class DynamicExpandStrategy : public DynamicStrategy {
+  protected:
+    virtual bool enterBlock(int var, Region& r, int& s, int& b, bool& writing);
+    virtual void belowVariable(int var, bool keep);
+  public:
+    /// Empty recorder: nothing registered, no storage
+    DynamicExpandStrategy(void);
+    /// Recorder with the registration of \a s and no storage
+    explicit DynamicExpandStrategy(const Strategy& s);
+    virtual Strategy* clone(void) const;
+    virtual bool strategyInit(void);
+    virtual void strategyNoteFailure(void);
+    virtual void strategyNoteSolution(const QSpaceInfo& solved);
+    virtual void strategyNoteChoice(int var, int min, int max);
   };
 
 }

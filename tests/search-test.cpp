@@ -466,7 +466,7 @@ namespace {
     EXPECT_THROW(e->constrain(*g), Search::NoBest);
   }
 
-  TEST(QDFS, TreeTooLargeGivesUpRecording) {
+  TEST(QDFS, TreeTooLargeFallsBackToBlocks) {
     // Two wide universals at the end make the tree overflow; they are
     // never branched, as only their watches are left by then
     const std::vector<int> hi{1, 1, 1, 65535, 65535};
@@ -480,12 +480,12 @@ namespace {
       std::unique_ptr<Search::Engine> e(Search::qdfs(g.get(), options()));
       std::unique_ptr<Space> s(e->next());
       EXPECT_EQ(s != nullptr, winnable);
-      EXPECT_EQ(g->sharedInfo->strategy, nullptr);
-      EXPECT_EQ(g->strategy(), "");
+      ASSERT_NE(g->sharedInfo->strategy, nullptr);
       if (s) {
+        EXPECT_EQ(g->strategy(), "v_0(1)\n1\n|---v_1(2)\n|   0\n|   1\n\n");
         const Game& solved = static_cast<Game&>(*s);
-        EXPECT_EQ(solved.strategyFlags, 0U);
-        EXPECT_FALSE(solved.strategyRecording);
+        EXPECT_EQ(solved.strategyFlags, 7U);
+        EXPECT_TRUE(solved.strategyRecording);
         EXPECT_EQ(solved.values(), (std::vector<int>{1, 1, 1, -1, -1}));
       }
     }

@@ -433,15 +433,21 @@ namespace {
     /// Registered alternatives of the prefix
     std::vector<int> alternatives;
     unsigned int result;
+    /// Class of the recorder set up: the one it started with, or a block form
+    enum { Same, Blocks, ExpandBlocks } recorder;
   };
 
   TEST(QSpaceInfo, SetUpStrategy) {
     const std::vector<int> fits{1, 2, 1}, overflows{65536, 65534};
     const std::vector<SetUpCase> cases{
-      {"Off", 0, fits, 0}, {"Default", 5, fits, 5}, {"RecordOnly", 1, fits, 1},
-      {"Dynamic", 3, fits, 3},
-      // No block form to fall back to: recording is given up
-      {"DefaultTooLarge", 5, overflows, 0}, {"RecordOnlyTooLarge", 1, overflows, 0}};
+      {"Off", 0, fits, 0, SetUpCase::Same}, {"Default", 5, fits, 5, SetUpCase::Same},
+      {"RecordOnly", 1, fits, 1, SetUpCase::Same},
+      {"Dynamic", 3, fits, 3, SetUpCase::Same},
+      {"ExpandFits", 13, fits, 13, SetUpCase::Same},
+      // The class of the fallback follows the flags
+      {"DefaultTooLarge", 5, overflows, 7, SetUpCase::Blocks},
+      {"ExpandTooLarge", 13, overflows, 15, SetUpCase::ExpandBlocks},
+      {"RecordOnlyTooLarge", 1, overflows, 0, SetUpCase::Same}};
     for (const SetUpCase& t : cases) {
       SCOPED_TRACE(t.name);
       Model m(0, 0, 1);
@@ -449,7 +455,20 @@ namespace {
         m.sharedInfo->strategy->strategyRegisterVariable(static_cast<int>(i), t.alternatives[i]);
       const Strategy* before = m.shared()->strategy;
       EXPECT_EQ(m.sharedInfo->setUpStrategy(t.flags), t.result);
-      EXPECT_EQ(m.shared()->strategy, t.result != 0 ? before : nullptr);
+      const Strategy* after = m.shared()->strategy;
+      switch (t.recorder) {
+      case SetUpCase::Same:
+        EXPECT_EQ(after, t.result != 0 ? before : nullptr);
+        break;
+      case SetUpCase::Blocks:
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(typeid(*after), typeid(DynamicStrategy));
+        break;
+      case SetUpCase::ExpandBlocks:
+        ASSERT_NE(after, nullptr);
+        EXPECT_EQ(typeid(*after), typeid(DynamicExpandStrategy));
+        break;
+      }
       // A shared object without a recorder never records again
       if (t.result == 0) {
         EXPECT_EQ(m.sharedInfo->setUpStrategy(5), 0U);

@@ -4,22 +4,21 @@ namespace Gecode {
 
   namespace {
 
-    /*
-     * The recorder forms: every recorder starts as the static tree. The
-     * block forms of SF_DYNAMIC are not part of this library yet, so a
-     * static tree that cannot be laid out gives up recording.
-     */
-
     /// Recorder that a shared object made with \a flags starts with
     Strategy*
-    newRecorder(unsigned int) {
-      return new Strategy();
+    newRecorder(unsigned int flags) {
+      if (flags & SF_DYNAMIC)
+        return (flags & SF_EXPAND) ? new DynamicExpandStrategy()
+          : new DynamicStrategy();
+      return (flags & SF_EXPAND) ? new StaticExpandStrategy() : new Strategy();
     }
 
-    /// Block-form recorder taking over \a s under \a flags, or none
+    /// Block-form recorder taking over the registration of \a s under \a flags
     Strategy*
-    blockRecorder(const Strategy&, unsigned int) {
-      return nullptr;
+    blockRecorder(const Strategy& s, unsigned int flags) {
+      if (flags & SF_EXPAND)
+        return new DynamicExpandStrategy(s);
+      return new DynamicStrategy(s);
     }
 
   }
@@ -157,7 +156,7 @@ namespace Gecode {
       Strategy* blocks = blockRecorder(*strategy, flags);
       delete strategy;
       strategy = blocks;
-      if ((strategy != nullptr) && strategy->strategyInit())
+      if (strategy->strategyInit())
         return flags;
     }
     delete strategy;

@@ -13,9 +13,9 @@ namespace Gecode {
   }
 
   void
-  Strategy::printSubtree(std::ostream& os, const StrategyNode* n,
+  Strategy::printSubtree(std::ostream& os, Region r, const StrategyNode* n,
                          int size, int d) const {
-    if (!inStorage(n, 1))
+    if (!follow(r, n, size) || !r.holds(n, 1))
       return;
     unsigned int v = static_cast<unsigned int>(n->first);
     unsigned int c = static_cast<unsigned int>(n->second);
@@ -30,7 +30,7 @@ namespace Gecode {
     unsigned int t = (static_cast<unsigned int>(size) - 1U) /
       static_cast<unsigned int>(alternatives[v]) - 1U;
     const StrategyNode* child = n + 1;
-    for (unsigned int k = 0; (k < c) && inStorage(child, 1); k++, child += t + 1) {
+    for (unsigned int k = 0; (k < c) && r.holds(child, 1); k++, child += t + 1) {
       for (int i = 0; i < d; i++)
         cell(os, ' ');
       if (child->first == child->second)
@@ -39,14 +39,19 @@ namespace Gecode {
         os << "[" << child->first << "," << child->second << "]";
       os << std::endl;
       if (!child->leaf)
-        printSubtree(os, child + 1, static_cast<int>(t), d + 1);
+        printSubtree(os, r, child + 1, static_cast<int>(t), d + 1);
     }
+  }
+
+  bool
+  Strategy::follow(Region&, const StrategyNode*&, int&) const {
+    return true;
   }
 
   void
   Strategy::print(std::ostream& os) const {
     if ((tree != nullptr) && (cur != tree))
-      printSubtree(os, tree, treeSize, 0);
+      printSubtree(os, Region{tree, treeSize}, tree, treeSize, 0);
     os << std::endl;
   }
 

@@ -6,25 +6,41 @@
 
 namespace Gecode {
 
-  namespace {
-    /// Zero-filled storage for \a n nodes, or none; never throws
-    StrategyNode*
-    allocNodes(int n) {
-      return static_cast<StrategyNode*>
-        (std::calloc(n > 0 ? static_cast<size_t>(n) : 1, sizeof(StrategyNode)));
-    }
+  StrategyNode*
+  Strategy::newNodes(int n) {
+    return static_cast<StrategyNode*>
+      (std::calloc(n > 0 ? static_cast<size_t>(n) : 1, sizeof(StrategyNode)));
+  }
+
+  long long
+  Strategy::treeNodes(int from, int to, long long base) const {
+    long long size = base;
+    for (int i = to; i >= from; i--)
+      if (alternatives[i] != 0) {
+        size = static_cast<long long>(alternatives[i]) * (size + 1) + 1;
+        if ((size > INT_MAX) || (size < 0))
+          return static_cast<long long>(INT_MAX) + 1;
+      }
+    return size;
   }
 
   Strategy::Strategy(void)
     : tree(nullptr), treeSize(0), cur(nullptr), depth(0), state(0) {}
 
   Strategy::Strategy(const Strategy& other)
+    : Strategy(other, true) {}
+
+  Strategy::Strategy(const Strategy& other, bool storage)
     : tree(nullptr), alternatives(other.alternatives),
       levelOfVar(other.levelOfVar), treeSize(other.treeSize), cur(nullptr),
       levels(other.levels), depth(other.depth), state(other.state) {
-    if (other.tree == nullptr)
+    for (StrategyLevel& l : levels)
+      l.varNode = l.valueNode = nullptr;
+    if (!storage || (other.tree == nullptr)) {
+      depth = 0;
       return;
-    tree = allocNodes(treeSize);
+    }
+    tree = newNodes(treeSize);
     if (tree == nullptr) {
       // No room for the copy: it records nothing
       depth = 0;
@@ -35,9 +51,9 @@ namespace Gecode {
       return (n == nullptr) ? nullptr : tree + (n - other.tree);
     };
     cur = moved(other.cur);
-    for (StrategyLevel& l : levels) {
-      l.varNode = moved(l.varNode);
-      l.valueNode = moved(l.valueNode);
+    for (size_t i = 0; i < levels.size(); i++) {
+      levels[i].varNode = moved(other.levels[i].varNode);
+      levels[i].valueNode = moved(other.levels[i].valueNode);
     }
   }
 
@@ -58,8 +74,13 @@ namespace Gecode {
   }
 
   bool
+  Strategy::Region::holds(const StrategyNode* n0, int n) const {
+    return (begin != nullptr) && (n0 >= begin) && (n0 - begin + n <= size);
+  }
+
+  bool
   Strategy::inStorage(const StrategyNode* n0, int n) const {
-    return (n0 >= tree) && (n0 - tree + n <= treeSize);
+    return Region{tree, treeSize}.holds(n0, n);
   }
 
   void
@@ -76,25 +97,17 @@ namespace Gecode {
   bool
   Strategy::strategyInit(void) {
     // The size of the whole tree must stay within 32 bits
-    long long size = 0;
-    for (size_t i = alternatives.size(); i-- > 0; )
-      if (alternatives[i] != 0) {
-        size = static_cast<long long>(alternatives[i]) * (size + 1) + 1;
-        if ((size > INT_MAX) || (size < 0)) {
-          size = -1;
-          break;
-        }
-      }
+    long long size = treeNodes(0, static_cast<int>(alternatives.size()) - 1, 0);
     std::free(tree);
     tree = cur = nullptr;
     depth = 0;
     state = 0;
-    if (size < 0) {
+    if (size > INT_MAX) {
       treeSize = 0;
       return false;
     }
     treeSize = static_cast<int>(size);
-    tree = cur = allocNodes(treeSize);
+    tree = cur = newNodes(treeSize);
     return tree != nullptr;
   }
 
