@@ -63,7 +63,8 @@ namespace {
       std::vector<std::string> args;
     };
     std::vector<Run> runs;
-    for (int N = 2; N <= 15; N++) {
+    // From 16 matches on, the strategy is recorded in blocks
+    for (int N = 2; N <= 21; N++) {
       runs.push_back({N, "cut", {std::to_string(N)}});
       std::vector<std::string> r = restart;
       r.push_back(std::to_string(N));
@@ -79,7 +80,7 @@ namespace {
       commands.push_back({TAVELIN_NIM_FIBO, r.args});
     std::vector<Process::Result> results = Process::runAll(commands);
 
-    std::vector<std::string> plain(16);
+    std::vector<std::string> plain(22);
     for (size_t i = 0; i < runs.size(); i++) {
       const Run& r = runs[i];
       SCOPED_TRACE("N = " + std::to_string(r.N) + ", " + r.mode);
