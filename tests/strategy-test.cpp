@@ -7,12 +7,25 @@
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
+
+#include "support/strategy-notes.hh"
 
 namespace {
 
+  using namespace StrategyNotes;
   using Gecode::Strategy;
   using Gecode::StrategyNode;
+
+  /// The two forms that record choices: one array, and blocks
+  std::vector<std::unique_ptr<Strategy>>
+  choiceRecorders(void) {
+    std::vector<std::unique_ptr<Strategy>> r;
+    r.emplace_back(new Strategy());
+    r.emplace_back(new Gecode::DynamicStrategy());
+    return r;
+  }
 
   /// Reads the recorder's protected state
   class Probe : public Strategy {
@@ -27,41 +40,6 @@ namespace {
       return r;
     }
   };
-
-  /// One report of the search: a choice, a solution or a failure
-  struct Note {
-    char kind;
-    int var, min, max;
-  };
-  Note c(int var, int min, int max) { return Note{'c', var, min, max}; }
-  const Note SOL{'s', 0, 0, 0};
-  const Note FAIL{'f', 0, 0, 0};
-
-  void
-  replay(Strategy& s, const std::vector<Note>& notes) {
-    static Gecode::QSpaceInfo solved;
-    for (const Note& n : notes)
-      switch (n.kind) {
-      case 'c': s.strategyNoteChoice(n.var, n.min, n.max); break;
-      case 's': s.strategyNoteSolution(solved); break;
-      default:  s.strategyNoteFailure(); break;
-      }
-  }
-
-  /// Register variable i with alternatives[i] (0: leave unregistered)
-  void
-  registerAll(Strategy& s, const std::vector<int>& alternatives) {
-    for (size_t i = 0; i < alternatives.size(); i++)
-      if (alternatives[i] != 0)
-        s.strategyRegisterVariable(static_cast<int>(i), alternatives[i]);
-  }
-
-  std::string
-  text(const Strategy& s) {
-    std::ostringstream os;
-    s.print(os);
-    return os.str();
-  }
 
   /// x, y, z at 0, 1, 2: x takes 0; for y = 0, z takes 1; for y = 1, z takes 0
   const std::vector<int> exampleAlternatives{1, 2, 1};
@@ -78,12 +56,6 @@ namespace {
     "|   |---v_2(1)\n"
     "|   |   0\n"
     "\n";
-
-  std::vector<Note>
-  operator +(std::vector<Note> a, const std::vector<Note>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-  }
 
   TEST(Strategy, RecordsTheLayoutExample) {
     Probe r;
@@ -113,11 +85,12 @@ namespace {
 
   TEST_P(StrategyText, Prints) {
     const TextCase& t = GetParam();
-    Probe r;
-    registerAll(r, t.alternatives);
-    ASSERT_TRUE(r.strategyInit());
-    replay(r, t.notes);
-    EXPECT_EQ(text(r), t.text);
+    for (std::unique_ptr<Strategy>& r : choiceRecorders()) {
+      registerAll(*r, t.alternatives);
+      ASSERT_TRUE(r->strategyInit());
+      replay(*r, t.notes);
+      EXPECT_EQ(text(*r), t.text);
+    }
   }
 
   INSTANTIATE_TEST_SUITE_P(Cases, StrategyText, ::testing::Values(
@@ -184,37 +157,40 @@ namespace {
   }
 
   TEST(Strategy, ResetRecordsAfresh) {
-    Probe r;
-    registerAll(r, exampleAlternatives);
-    ASSERT_TRUE(r.strategyInit());
-    replay(r, exampleFirstHalf + exampleSecondHalf);
-    r.strategyReset();
-    EXPECT_EQ(text(r), "\n");
-    replay(r, exampleFirstHalf + exampleSecondHalf);
-    EXPECT_EQ(text(r), exampleText);
-    // A shorter run after a reset rewrites the nodes that it passes
-    r.strategyReset();
-    replay(r, exampleFirstHalf);
-    EXPECT_EQ(text(r), "v_0(1)\n0\n|---v_1(1)\n|   0\n|   |---v_2(1)\n|   |   1\n\n");
+    for (std::unique_ptr<Strategy>& r : choiceRecorders()) {
+      registerAll(*r, exampleAlternatives);
+      ASSERT_TRUE(r->strategyInit());
+      replay(*r, exampleFirstHalf + exampleSecondHalf);
+      r->strategyReset();
+      EXPECT_EQ(text(*r), "\n");
+      replay(*r, exampleFirstHalf + exampleSecondHalf);
+      EXPECT_EQ(text(*r), exampleText);
+      // A shorter run after a reset rewrites the nodes that it passes
+      r->strategyReset();
+      replay(*r, exampleFirstHalf);
+      EXPECT_EQ(text(*r), "v_0(1)\n0\n|---v_1(1)\n|   0\n|   |---v_2(1)\n|   |   1\n\n");
+    }
   }
 
   TEST(Strategy, CloneIsDeepAndIndependent) {
-    std::unique_ptr<Probe> r(new Probe());
-    registerAll(*r, exampleAlternatives);
-    ASSERT_TRUE(r->strategyInit());
-    replay(*r, exampleFirstHalf);
-    std::unique_ptr<Strategy> half(r->clone());
-    replay(*r, exampleSecondHalf);
-    std::unique_ptr<Strategy> full(r->clone());
-    EXPECT_EQ(text(*full), exampleText);
-    // Rewriting the original leaves the copies alone
-    r->strategyReset();
-    replay(*r, {c(0,1,1), SOL});
-    EXPECT_EQ(text(*full), exampleText);
-    // The half-way copy carries on in its own storage
-    r.reset();
-    replay(*half, exampleSecondHalf);
-    EXPECT_EQ(text(*half), exampleText);
+    for (std::unique_ptr<Strategy>& r : choiceRecorders()) {
+      registerAll(*r, exampleAlternatives);
+      ASSERT_TRUE(r->strategyInit());
+      replay(*r, exampleFirstHalf);
+      std::unique_ptr<Strategy> half(r->clone());
+      replay(*r, exampleSecondHalf);
+      std::unique_ptr<Strategy> full(r->clone());
+      EXPECT_EQ(typeid(*full), typeid(*r));
+      EXPECT_EQ(text(*full), exampleText);
+      // Rewriting the original leaves the copies alone
+      r->strategyReset();
+      replay(*r, {c(0,1,1), SOL});
+      EXPECT_EQ(text(*full), exampleText);
+      // The half-way copy carries on in its own storage
+      r.reset();
+      replay(*half, exampleSecondHalf);
+      EXPECT_EQ(text(*half), exampleText);
+    }
   }
 
   TEST(Strategy, CloneWithoutStoragePrintsNothing) {
@@ -239,15 +215,16 @@ namespace {
   // storage (the sanitizer build checks), and leaves no tree to print.
   TEST_P(StrategyOrder, DropsTheTree) {
     const OrderCase& t = GetParam();
-    Probe r;
-    registerAll(r, t.alternatives);
-    ASSERT_TRUE(r.strategyInit());
-    replay(r, t.notes);
-    EXPECT_EQ(text(r), "\n");
-    // Nothing later brings a tree back
-    r.strategyReset();
-    replay(r, {c(0,0,0), SOL});
-    EXPECT_EQ(text(r), "\n");
+    for (std::unique_ptr<Strategy>& r : choiceRecorders()) {
+      registerAll(*r, t.alternatives);
+      ASSERT_TRUE(r->strategyInit());
+      replay(*r, t.notes);
+      EXPECT_EQ(text(*r), "\n");
+      // Nothing later brings a tree back
+      r->strategyReset();
+      replay(*r, {c(0,0,0), SOL});
+      EXPECT_EQ(text(*r), "\n");
+    }
   }
 
   INSTANTIATE_TEST_SUITE_P(Cases, StrategyOrder, ::testing::Values(

@@ -87,11 +87,16 @@ namespace Gecode {
     // Variables registered after strategyInit change every layout
     if (layouts.size() != alternatives.size())
       layouts.assign(alternatives.size(), Layout{-1, 0, 0});
+    int last = static_cast<int>(alternatives.size()) - 1;
+    if (var > last) {
+      // Nothing registered: an empty tree
+      l = Layout{last, 0, 0};
+      return true;
+    }
     if (layouts[var].last >= 0) {
       l = layouts[var];
       return true;
     }
-    int last = static_cast<int>(alternatives.size()) - 1;
     long long rest = treeNodes(var, last, 0);
     if (rest <= maxBlockNodes) {
       l = Layout{last, static_cast<int>(rest), static_cast<int>(rest)};
