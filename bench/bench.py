@@ -149,6 +149,8 @@ def main():
         boards = [os.path.join(tmp, "board-%d.txt" % depth) for depth in range(6, 10)]
         recording = subprocess.run([os.path.join(args.build, "bench", "bench-recording"), "3"] + boards,
                                    check=True, stdout=subprocess.PIPE, text=True).stdout
+        blocks = subprocess.run([os.path.join(args.build, "bench", "bench-blocks"), "16", "30"],
+                                check=True, stdout=subprocess.PIPE, text=True).stdout
     finally:
         shutil.rmtree(tmp)
     table(header, rows)
@@ -159,6 +161,9 @@ def main():
         name = re.sub(r"\S*board-(\d+)\.txt", r"depth \1", name)
         cost.append((name, nodes, on, off, "%.2f" % (float(on) / float(off)) if float(off) > 0 else "-"))
     table(("instance", "nodes", "recording on s", "recording off s", "on/off"), cost)
+    print()
+    held = [tuple(["nim-fibo N=%s" % l.split("\t")[0]] + l.split("\t")[1:]) for l in blocks.splitlines()]
+    table(("instance", "whole tree nodes", "most blocks held", "blocks at end", "block MiB at end", "time s"), held)
 
 
 def table(header, rows):
