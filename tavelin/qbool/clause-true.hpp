@@ -1,0 +1,144 @@
+namespace Gecode { namespace Int { namespace Bool {
+
+  template<class VX, class VY>
+  forceinline
+  QClauseTrue<VX,VY>::QClauseTrue(Home home,
+                                  ViewArray<VX>& xa, const IntArgs& qa, const IntArgs& ra,
+                                  ViewArray<VY>& ya, const IntArgs& qb, const IntArgs& rb)
+    : MixBinaryPropagator<VX,PC_BOOL_VAL,VY,PC_BOOL_VAL>
+      (home, xa[xa.size()-1], ya[ya.size()-1]),
+      x(xa), q0(qa[xa.size()-1]), r0(ra[xa.size()-1]),
+      y(ya), q1(qb[ya.size()-1]), r1(rb[ya.size()-1]) {
+    x.size(x.size()-1); y.size(y.size()-1);
+    qx = allocEntries(home, qa.begin(), x.size());
+    rx = allocEntries(home, ra.begin(), x.size());
+    qy = allocEntries(home, qb.begin(), y.size());
+    ry = allocEntries(home, rb.begin(), y.size());
+  }
+
+  template<class VX, class VY>
+  forceinline
+  QClauseTrue<VX,VY>::QClauseTrue(Space& home, QClauseTrue& p)
+    : MixBinaryPropagator<VX,PC_BOOL_VAL,VY,PC_BOOL_VAL>(home, p),
+      q0(p.q0), r0(p.r0), q1(p.q1), r1(p.r1) {
+    x.update(home, p.x);
+    y.update(home, p.y);
+    qx = allocEntries(home, p.qx, x.size());
+    rx = allocEntries(home, p.rx, x.size());
+    qy = allocEntries(home, p.qy, y.size());
+    ry = allocEntries(home, p.ry, y.size());
+  }
+
+  template<class VX, class VY>
+  Actor*
+  QClauseTrue<VX,VY>::copy(Space& home) {
+    (void) compactLiterals(x, qx, rx);
+    (void) compactLiterals(y, qy, ry);
+    if ((x.size() == 0) && (y.size() == 0))
+      return new (home) QBinOrTrue<VX,VY>(home, *this, x0, q0, r0, x1, q1, r1);
+    return new (home) QClauseTrue<VX,VY>(home, *this);
+  }
+
+  template<class VX, class VY>
+  PropCost
+  QClauseTrue<VX,VY>::cost(const Space&, const ModEventDelta&) const {
+    return PropCost::binary(PropCost::LO);
+  }
+
+  template<class VX, class VY>
+  forceinline size_t
+  QClauseTrue<VX,VY>::dispose(Space& home) {
+    (void) MixBinaryPropagator<VX,PC_BOOL_VAL,VY,PC_BOOL_VAL>::dispose(home);
+    return sizeof(*this);
+  }
+
+  template<class VX, class VY>
+  ExecStatus
+  QClauseTrue<VX,VY>::post(Home home, ViewArray<VX>& x, IntArgs qx, IntArgs rx,
+                           ViewArray<VY>& y, IntArgs qy, IntArgs ry) {
+    int existential = 0;
+    for (int i = x.size(); i--; )
+      if (x[i].one()) {
+        return ES_OK;
+      } else if (x[i].zero()) {
+        removeLiteral(x, qx.begin(), rx.begin(), i);
+      } else if (isExistential(qx[i])) {
+        existential++;
+      }
+    if (x.size() == 0)
+      return QNaryOrTrue<VY>::post(home, y, qy, ry);
+    for (int i = y.size(); i--; )
+      if (y[i].one()) {
+        return ES_OK;
+      } else if (y[i].zero()) {
+        removeLiteral(y, qy.begin(), ry.begin(), i);
+      } else if (isExistential(qy[i])) {
+        existential++;
+      }
+    // A variable on both sides makes the clause hold, universal or not
+    if ((existential == 0) && !shared(x, y))
+      return ES_FAILED;
+    if (y.size() == 0)
+      return QNaryOrTrue<VX>::post(home, x, qx, rx);
+    if ((x.size() == 1) && (y.size() == 1))
+      return QBinOrTrue<VX,VY>::post(home, x[0], qx[0], rx[0], y[0], qy[0], ry[0]);
+    if (shared(x, y))
+      return ES_OK;
+    (void) new (home) QClauseTrue<VX,VY>(home, x, qx, rx, y, qy, ry);
+    return ES_OK;
+  }
+
+  /**
+   * \brief Find a new watch \a w on side \a s after \a w became false
+   *
+   * \a o is the watch of the other side \a t. Rewrites \a p into a true
+   * binary disjunction when one literal of \a s and \a o are left, and
+   * into a true n-ary disjunction over \a t and \a o when \a s holds no
+   * open literal.
+   */
+  template<class VS, class VT>
+  forceinline ExecStatus
+  rewatch(Space& home, Propagator& p,
+          VS& w, int& qw, int& rw, ViewArray<VS>& s, const int* qs, const int* rs,
+          VT o, int qo, int ro, const ViewArray<VT>& t, const int* qt, const int* rt) {
+    // Scanning from the end, false literals leave by shrinking s
+    for (int i = s.size(); i--; )
+      if (s[i].one()) {
+        return home.ES_SUBSUMED(p);
+      } else if (s[i].zero()) {
+        s.size(i);
+      } else if ((i == 0) && (t.size() == 0)) {
+        VS v = s[0];
+        s.size(0);
+        GECODE_REWRITE(p, (QBinOrTrue<VS,VT>::post(home(p), v, qs[0], rs[0], o, qo, ro)));
+      } else {
+        w = s[i]; qw = qs[i]; rw = rs[i];
+        s.size(i);
+        w.subscribe(home, p, PC_BOOL_VAL, false);
+        return ES_FIX;
+      }
+    int n = t.size();
+    ViewArray<VT> z(home, n + 1);
+    IntArgs qz(n + 1), rz(n + 1);
+    for (int i = 0; i < n; i++) {
+      z[i] = t[i]; qz[i] = qt[i]; rz[i] = rt[i];
+    }
+    z[n] = o; qz[n] = qo; rz[n] = ro;
+    GECODE_REWRITE(p, QNaryOrTrue<VT>::post(home(p), z, qz, rz));
+  }
+
+  template<class VX, class VY>
+  ExecStatus
+  QClauseTrue<VX,VY>::propagate(Space& home, const ModEventDelta&) {
+    if (x0.one() || x1.one())
+      return home.ES_SUBSUMED(*this);
+    if (x0.zero())
+      GECODE_ES_CHECK((rewatch<VX,VY>(home, *this, x0, q0, r0, x, qx, rx,
+                                      x1, q1, r1, y, qy, ry)));
+    if (x1.zero())
+      GECODE_ES_CHECK((rewatch<VY,VX>(home, *this, x1, q1, r1, y, qy, ry,
+                                      x0, q0, r0, x, qx, rx)));
+    return ES_FIX;
+  }
+
+}}}

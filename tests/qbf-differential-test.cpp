@@ -1,0 +1,99 @@
+/*
+ * Quantified Boolean constraints end to end: thousands of small random
+ * QBFs in prenex CNF, posted with qclause and qrel and decided by the
+ * quantified search, against a plain minimax evaluator. Each winning
+ * strategy the search prints is replayed against the formula.
+ *
+ * Formula i is made from seed i. QBF_SEED=<i> runs that one formula
+ * alone and prints it with its strategy.
+ */
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "support/qbf-formula.hh"
+#include "support/qbf-model.hh"
+#include "support/qbf-strategy.hh"
+
+namespace {
+
+  /// How formula \a seed is searched: values tried first, clone distance
+  struct Setup {
+    bool maxFirst;
+    unsigned int c_d;
+  };
+
+  Setup
+  setup(unsigned int seed) {
+    static const unsigned int d[] = {1, 2, 8};
+    return Setup{(seed % 2) == 1, d[(seed / 2) % 3]};
+  }
+
+  /// Compare search and minimax on formula \a seed; true when they agree
+  bool
+  agree(unsigned int seed, unsigned int& truths, unsigned int& reported, bool verbose) {
+    Qbf::Formula f = Qbf::randomFormula(seed);
+    Setup s = setup(seed);
+    bool truth = Qbf::wins(f);
+    std::string strategy, what;
+    bool solved = QbfModel::solve(f, s.maxFirst, s.c_d, strategy);
+    if (solved != truth)
+      what = std::string("qdfs says ") + (solved ? "true" : "false") +
+        ", minimax " + (truth ? "true" : "false");
+    else if (truth)
+      what = QbfStrategy::check(f, strategy);
+    truths += truth ? 1 : 0;
+    if (!verbose && what.empty())
+      return true;
+    std::string text = "seed " + std::to_string(seed) + " (" +
+      (s.maxFirst ? "INT_VAL_MAX" : "INT_VAL_MIN") + ", c_d " + std::to_string(s.c_d) +
+      "), " + (truth ? "true" : "false") + ":\n" + Qbf::toString(f) +
+      (solved ? "strategy:\n" + strategy : std::string());
+    if (verbose)
+      std::cout << text;
+    if (!what.empty() && (++reported <= 10))
+      ADD_FAILURE() << text << what;
+    return what.empty();
+  }
+
+  TEST(QbfDifferential, StrategyCheckerRejectsLosingStrategies) {
+    // forall x0 exists x1: (x0 or x1) and (not x0 or not x1)
+    Qbf::Formula f{{true, false}, {0, 1},
+                   {{Qbf::CLAUSE, Gecode::BOT_OR, {0, 1}, {}, 1},
+                    {Qbf::CLAUSE, Gecode::BOT_OR, {}, {0, 1}, 1}}};
+    struct Case { const char* what; const char* text; bool wins; };
+    for (const Case& c : {
+        Case{"x1 answers not x0", "v_0(2)\n0\n|---v_1(1)\n|   1\n1\n|---v_1(1)\n|   0\n\n", true},
+        Case{"x1 copies x0", "v_0(2)\n0\n|---v_1(1)\n|   0\n1\n|---v_1(1)\n|   1\n\n", false},
+        Case{"x0 = 1 unanswered", "v_0(1)\n0\n|---v_1(1)\n|   1\n\n", false},
+        Case{"x0 skipped", "v_1(1)\n1\n\n", false},
+        Case{"solved at the root", "\n", false},
+      }) {
+      SCOPED_TRACE(c.what);
+      EXPECT_EQ(QbfStrategy::check(f, c.text).empty(), c.wins) << QbfStrategy::check(f, c.text);
+    }
+  }
+
+  TEST(QbfDifferential, QdfsAgreesWithMinimax) {
+    unsigned int truths = 0, reported = 0;
+    if (const char* only = std::getenv("QBF_SEED")) {
+      EXPECT_TRUE(agree(static_cast<unsigned int>(std::strtoul(only, nullptr, 10)),
+                        truths, reported, true));
+      return;
+    }
+    const unsigned int n = 8000;
+    unsigned int bad = 0;
+    for (unsigned int seed = 0; seed < n; seed++)
+      bad += agree(seed, truths, reported, false) ? 0 : 1;
+    EXPECT_EQ(bad, 0U);
+    // Both answers must come out, or the generator has degenerated
+    EXPECT_GT(truths, n / 5);
+    EXPECT_LT(truths, n - n / 5);
+    std::cout << "qbf differential: " << n << " formulas, " << truths << " true, "
+              << (n - truths) << " false" << std::endl;
+  }
+
+}
