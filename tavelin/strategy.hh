@@ -234,7 +234,9 @@ namespace Gecode {
    *
    * Only solutions are recorded: each one from the bounds of all branched
    * variables in the solved space, so that variables fixed by propagation
-   * appear too.
+   * appear too. A reset starts a new tree: merged into the tree of an
+   * interrupted run, the paths of a new run could push out children that
+   * it does not find again.
    */
   class StaticExpandStrategy : public Strategy {
   public:
@@ -242,6 +244,7 @@ namespace Gecode {
     StaticExpandStrategy(void);
     virtual Strategy* clone(void) const;
     virtual bool strategyInit(void);
+    virtual void strategyReset(void);
     virtual void strategyNoteFailure(void);
     virtual void strategyNoteSolution(const QSpaceInfo& solved);
     virtual void strategyNoteChoice(int var, int min, int max);
@@ -264,6 +267,7 @@ namespace Gecode {
     explicit DynamicExpandStrategy(const Strategy& s);
     virtual Strategy* clone(void) const;
     virtual bool strategyInit(void);
+    virtual void strategyReset(void);
     virtual void strategyNoteFailure(void);
     virtual void strategyNoteSolution(const QSpaceInfo& solved);
     virtual void strategyNoteChoice(int var, int min, int max);

@@ -126,16 +126,30 @@ namespace {
     MergeCase{"OpenVariable", {{0, 0, OPEN, OPEN}},
               "v_0(1)\n0\n|---v_1(1)\n|   0\n|   |---v_2(1)\n|   |   [0,2]\n"
               "|   |   |---v_3(1)\n|   |   |   [0,1]\n\n"},
-    /*
-     * A run after a reset merges into the tree of the run before. Where
-     * every child of a universal variable is taken, the new value starts
-     * again from the first child, so the old subtrees cannot show under
-     * it: the text is that of the second run alone.
-     */
     MergeCase{"RunAfterReset",
               {{0, 0, 2, 0}, {0, 0, 2, 1}, {0, 1, 1, 0}, {0, 1, 1, 1}, {},
                {0, 0, 1, 0}, {0, 0, 1, 1}, {0, 1, 2, 0}, {0, 1, 2, 1}}, fullTree}),
     [](const ::testing::TestParamInfo<MergeCase>& i) { return i.param.name; });
+
+  /*
+   * A restart resets the recorder after an interrupted run. Merged into
+   * what that run left, the values of u would push each other out: the
+   * run after the reset records afresh.
+   */
+  TEST(ExpandStrategy, RunAfterResetRecordsAfresh) {
+    for (bool blocks : {false, true}) {
+      Gecode::Strategy* r = blocks
+        ? static_cast<Gecode::Strategy*>(new Gecode::DynamicExpandStrategy())
+        : static_cast<Gecode::Strategy*>(new Gecode::StaticExpandStrategy());
+      Prefix p({2}, {true}, r);
+      p.solution({0});
+      p.solution({1});
+      r->strategyReset();
+      for (int u = 0; u <= 2; u++)
+        p.solution({u});
+      EXPECT_EQ(p.strategy(), "v_0(3)\n0\n1\n2\n\n");
+    }
+  }
 
   TEST(ExpandStrategy, NoBranchedVariableMarksNothing) {
     for (bool blocks : {false, true}) {

@@ -20,6 +20,14 @@ namespace Gecode {
       }
       return true;
     }
+
+    /// Mark \a first so that the next solution writes its path afresh
+    void
+    markFresh(StrategyNode* first) {
+      // No variable has index -1
+      first->first = -1;
+      first->second = 1;
+    }
   }
 
   bool
@@ -114,12 +122,16 @@ namespace Gecode {
   StaticExpandStrategy::strategyInit(void) {
     if (!Strategy::strategyInit())
       return false;
-    // No variable has index -1: the first solution writes its path afresh
-    if (treeSize > 0) {
-      tree->first = -1;
-      tree->second = 1;
-    }
+    if (treeSize > 0)
+      markFresh(tree);
     return true;
+  }
+
+  void
+  StaticExpandStrategy::strategyReset(void) {
+    Strategy::strategyReset();
+    if ((tree != nullptr) && (treeSize > 0))
+      markFresh(tree);
   }
 
   void
@@ -148,12 +160,21 @@ namespace Gecode {
   DynamicExpandStrategy::strategyInit(void) {
     if (!DynamicStrategy::strategyInit())
       return false;
-    // No variable has index -1: the first solution writes its path afresh
-    if (blockSize > 0) {
-      tree->first = -1;
-      tree->second = 1;
-    }
+    if (blockSize > 0)
+      markFresh(tree);
     return true;
+  }
+
+  void
+  DynamicExpandStrategy::strategyReset(void) {
+    if (tree == nullptr)
+      return;
+    // Every block but the first belongs to the tree that is given up
+    for (StrategyLevel& l : levels)
+      releaseBlocks(l.blocks);
+    DynamicStrategy::strategyReset();
+    if (blockSize > 0)
+      markFresh(tree);
   }
 
   void

@@ -1,0 +1,970 @@
+/*
+ * The block and expand recorders against the one-array recorder, on the
+ * same searches: a tree recorded in blocks prints exactly as the whole
+ * tree in one array, the two expand recorders print the same text, and
+ * each strategy printed is replayed against its instance.
+ *
+ * The random QCSPs of the differential test have trees of one block.
+ * Wide ones, with many universal variables and few constraints, have
+ * trees of thousands of nodes over two blocks; ladders have small
+ * searches over three blocks or more. In both, propagation fixes
+ * variables at blocks' ends, so that paths step over them into the next
+ * block. Prefixes beyond 2^31 nodes fall back to blocks; recorders
+ * survive a reset of the search and unshared copies. The programs'
+ * models are recorded in blocks too, nim-fibo from 16 matches on only so.
+ */
+
+#include <gtest/gtest.h>
+
+#include <tavelin/qspace.hh>
+#include <tavelin/search.hh>
+
+#include "matrix-game/matrix-game.hh"
+#include "nim-fibo/nim-fibo.hh"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include <unistd.h>
+
+#include "support/qcsp-game.hh"
+#include "support/nim-game.hh"
+#include "support/qcsp-oracle.hh"
+#include "support/recorder-expand.hh"
+#include "support/strategy-check.hh"
+#include "support/strategy-tree.hh"
+
+namespace {
+
+  using QcspOracle::Instance;
+  using NimGame::fibonacci;
+  using NimGame::nimGame;
+  using Gecode::DynamicExpandStrategy;
+  using Gecode::DynamicStrategy;
+  using Gecode::StaticExpandStrategy;
+  using Gecode::Strategy;
+
+  /// The recorder a search runs with
+  enum class Form {
+    Static, Dynamic, StaticExpand, DynamicExpand,
+    /// The space's own recorder, as the model's constructor finds it
+    Own,
+    /// The space's own recorder, with SF_EXPAND set before branching
+    OwnExpand
+  };
+
+  bool
+  expands(Form f) {
+    return (f == Form::StaticExpand) || (f == Form::DynamicExpand) ||
+      (f == Form::OwnExpand);
+  }
+
+  const char*
+  formName(Form f) {
+    switch (f) {
+    case Form::Static: return "Strategy";
+    case Form::Dynamic: return "DynamicStrategy";
+    case Form::StaticExpand: return "StaticExpandStrategy";
+    case Form::DynamicExpand: return "DynamicExpandStrategy";
+    case Form::Own: return "the space's own recorder";
+    default: return "the space's own recorder with SF_EXPAND";
+    }
+  }
+
+  /// How a model branches
+  struct Shape {
+    /// INT_VALUES_MIN, else INT_VAL_MIN
+    bool valuePerAlternative;
+    /**
+     * Every variable of the values 0 and 1 Boolean (channelled to an
+     * integer one when a constraint holds it), one brancher per variable
+     */
+    bool mixed;
+  };
+
+  std::string
+  describe(const Shape& s) {
+    return std::string(s.valuePerAlternative ? "INT_VALUES_MIN" : "INT_VAL_MIN") +
+      (s.mixed ? ", Boolean variables, one brancher per variable" : "");
+  }
+
+  /// The instance as a model, recording with \a f
+  class Model : public Gecode::Space, public Gecode::QSpaceInfo {
+  public:
+    Gecode::IntVarArray x;
+    /// Whether clones share the information (else each gets its own recorder)
+    bool shareOnCopy = true;
+    Model(const Instance& in, const Shape& s, Form f)
+      : x(*this, static_cast<int>(in.size())) {
+      std::vector<bool> held(in.size(), false);
+      for (const QcspOracle::Constraint& k : in.cons)
+        for (int v : k.var)
+          held[static_cast<size_t>(v)] = true;
+      std::vector<Gecode::BoolVar> b(in.size());
+      for (size_t i = 0; i < in.size(); i++) {
+        int k = static_cast<int>(i);
+        x[k] = Gecode::IntVar(*this, Gecode::IntSet(Gecode::IntArgs(in.dom[i])));
+        if (s.mixed && (in.dom[i] == std::vector<int>{0, 1})) {
+          b[i] = Gecode::BoolVar(*this, 0, 1);
+          if (held[i])
+            Gecode::channel(*this, b[i], x[k]);
+        }
+      }
+      for (size_t i = 0; i < in.size(); i++)
+        if (in.universal[i]) {
+          if (b[i].varimp() != nullptr)
+            declareUniversal(*this, b[i]);
+          else
+            declareUniversal(*this, x[static_cast<int>(i)]);
+        }
+      for (const QcspOracle::Constraint& k : in.cons) {
+        Gecode::IntVarArgs y;
+        for (int v : k.var)
+          y << x[v];
+        if (k.difference && (k.c == 0))
+          Gecode::rel(*this, y[0], k.rel, y[1], k.ipl);
+        else
+          Gecode::linear(*this, Gecode::IntArgs(k.coef), y, k.rel, k.c, k.ipl);
+      }
+      Strategy* r = nullptr;
+      switch (f) {
+      case Form::Static: r = new Strategy(); break;
+      case Form::Dynamic: r = new DynamicStrategy(); break;
+      case Form::StaticExpand: r = new StaticExpandStrategy(); break;
+      case Form::DynamicExpand: r = new DynamicExpandStrategy(); break;
+      default: break;
+      }
+      if (r != nullptr) {
+        delete sharedInfo->strategy;
+        sharedInfo->strategy = r;
+      }
+      if (expands(f))
+        strategyFlags |= Gecode::SF_EXPAND;
+      Gecode::IntValBranch vals =
+        s.valuePerAlternative ? Gecode::INT_VALUES_MIN() : Gecode::INT_VAL_MIN();
+      if (!s.mixed) {
+        branch(*this, Gecode::IntVarArgs(x), Gecode::INT_VAR_NONE(), vals);
+        return;
+      }
+      for (size_t i = 0; i < in.size(); i++)
+        if (b[i].varimp() != nullptr)
+          branch(*this, b[i], Gecode::INT_VAR_NONE(), vals);
+        else
+          branch(*this, x[static_cast<int>(i)], Gecode::INT_VAR_NONE(), vals);
+    }
+    Model(Model& s)
+      : Gecode::Space(s), Gecode::QSpaceInfo(*this, s.shareOnCopy, s),
+        shareOnCopy(s.shareOnCopy) {
+      x.update(*this, s.x);
+    }
+    Gecode::Space* copy(void) override {
+      return new Model(*this);
+    }
+  };
+
+  std::string
+  text(const Gecode::QSpaceInfo& m) {
+    std::ostringstream os;
+    m.printStrategy(os);
+    return os.str();
+  }
+
+  /// Reads the block state of a recorder in blocks
+  class Blocks : public DynamicStrategy {
+  public:
+    /// Block slots taken at the peak, the first block not counted
+    static long slots(const DynamicStrategy& s) {
+      return static_cast<long>((s.*(&Blocks::blockTable)).size());
+    }
+    /// Tree size of the first block's range
+    static long firstTree(const DynamicStrategy& s) {
+      return s.*(&Blocks::treeSize);
+    }
+    /// Node count of the first block
+    static long firstBlock(const DynamicStrategy& s) {
+      return s.*(&Blocks::blockSize);
+    }
+  };
+
+  /// What one search left
+  struct Outcome {
+    bool truth = false;
+    std::string text;
+    /// Flags of the solved space
+    unsigned int flags = 0;
+    /// Class of the recorder after the search, or none
+    const std::type_info* type = nullptr;
+    /// Block state of a recorder in blocks (-1: none)
+    long slots = -1;
+    long firstTree = -1;
+    long firstBlock = -1;
+    bool is(const std::type_info& t) const {
+      return (type != nullptr) && (*type == t);
+    }
+  };
+
+  Outcome
+  outcome(const Gecode::Space* solved) {
+    Outcome r;
+    if (solved == nullptr)
+      return r;
+    const Gecode::QSpaceInfo& m = dynamic_cast<const Gecode::QSpaceInfo&>(*solved);
+    r.truth = true;
+    r.text = text(m);
+    r.flags = m.strategyFlags;
+    const Strategy* s = m.sharedInfo->strategy;
+    if (s == nullptr)
+      return r;
+    r.type = &typeid(*s);
+    if (const DynamicStrategy* d = dynamic_cast<const DynamicStrategy*>(s)) {
+      r.slots = Blocks::slots(*d);
+      r.firstTree = Blocks::firstTree(*d);
+      r.firstBlock = Blocks::firstBlock(*d);
+    }
+    return r;
+  }
+
+  /// Search the model \a m, which the engine takes over
+  Outcome
+  solve(Gecode::Space* m) {
+    Gecode::Search::Options o;
+    o.clone = false;
+    std::unique_ptr<Gecode::Search::Engine> e(Gecode::Search::qdfs(m, o));
+    std::unique_ptr<Gecode::Space> solved(e->next());
+    return outcome(solved.get());
+  }
+
+  Outcome
+  solve(const Instance& in, const Shape& s, Form f) {
+    return solve(new Model(in, s, f));
+  }
+
+  /// First line where \a a and \a b differ, for a readable failure
+  std::string
+  firstDifference(const std::string& a, const std::string& b) {
+    std::istringstream sa(a), sb(b);
+    std::string la, lb;
+    for (int line = 1; ; line++) {
+      bool ha = static_cast<bool>(std::getline(sa, la));
+      bool hb = static_cast<bool>(std::getline(sb, lb));
+      if (!ha && !hb)
+        return "no line";
+      if (!ha || !hb || (la != lb))
+        return "line " + std::to_string(line) + ": \"" + (ha ? la : "<end>") +
+          "\" against \"" + (hb ? lb : "<end>") + "\"";
+    }
+  }
+
+  /// Block ranges after the recurrences of the block form, from the alternatives alone
+  class Layout {
+    std::vector<long long> alt;
+    long long nodes(int from, int to, long long base) const {
+      long long s = base;
+      for (int i = to; i >= from; i--) {
+        s = alt[static_cast<size_t>(i)] * (s + 1) + 1;
+        if (s > INT_MAX)
+          return static_cast<long long>(INT_MAX) + 1;
+      }
+      return s;
+    }
+  public:
+    /// Last index of the first block's range (-1: a lone link pair)
+    int firstEnd;
+    long long firstTree;
+    long long firstBlock;
+    /// Nodes of the whole static tree, INT_MAX + 1 for any more
+    long long whole;
+    explicit Layout(const Instance& in) {
+      for (size_t i = 0; i < in.size(); i++)
+        alt.push_back(in.universal[i] ? static_cast<long long>(in.dom[i].size()) : 1);
+      int n = static_cast<int>(alt.size());
+      whole = nodes(0, n - 1, 0);
+      firstEnd = n - 1;
+      firstTree = firstBlock = whole;
+      if (whole <= DynamicStrategy::maxBlockNodes)
+        return;
+      for (int k = n - 2; k >= 1; k--)
+        if (nodes(0, k - 1, 2) <= DynamicStrategy::maxBlockNodes) {
+          firstEnd = k - 1;
+          firstTree = nodes(0, k - 1, 0);
+          firstBlock = nodes(0, k - 1, 2);
+          return;
+        }
+      firstEnd = -1;
+      firstTree = 0;
+      firstBlock = 2;
+    }
+    /// Last index of the range of a block opened for \a v (-1: none fits)
+    int end(int v) const {
+      int last = static_cast<int>(alt.size()) - 1;
+      if (nodes(v, last, 0) <= DynamicStrategy::maxBlockNodes)
+        return last;
+      for (int w = last - 2; w >= v; w--)
+        if (nodes(v, w, 2) <= DynamicStrategy::maxBlockNodes)
+          return w;
+      return -1;
+    }
+    /// Blocks on a path that passes every variable (0: a level fits none)
+    int chain(void) const {
+      int n = 1;
+      for (int e = firstEnd; e < static_cast<int>(alt.size()) - 1; n++)
+        if ((e = end(e + 1)) < 0)
+          return 0;
+      return n;
+    }
+  };
+
+  /// Block boundaries that the paths of a choice tree cross
+  struct Crossings {
+    unsigned long int all = 0;
+    /// Crossings where the path skipped the last variable of the block's range
+    unsigned long int skipping = 0;
+  };
+
+  void
+  cross(const Layout& l, const StrategyText::Variable* n, int above, int end,
+        Crossings& c) {
+    if (n->var > end) {
+      c.all++;
+      if (above < end)
+        c.skipping++;
+      end = l.end(n->var);
+    }
+    for (const StrategyText::Value& v : n->values)
+      if (v.next)
+        cross(l, v.next.get(), n->var, end, c);
+  }
+
+  /// Totals over a family of instances
+  struct Tally {
+    unsigned int instances = 0;
+    unsigned int truths = 0;
+    /// True instances whose DynamicStrategy opened blocks beyond the first
+    unsigned int dynamicInBlocks = 0;
+    /// The same for DynamicExpandStrategy
+    unsigned int expandInBlocks = 0;
+    Crossings crossed;
+    unsigned long int openUniversals = 0;
+    unsigned long int existentialRanges = 0;
+    unsigned int reported = 0;
+  };
+
+  /**
+   * Search \a in with each of the four recorders and compare; true when
+   * all agree. \a truth is the instance's value by minimax. The static
+   * text is replayed by strategy-check.hh when \a replayStatic is set,
+   * the expand text always.
+   */
+  bool
+  agree(const std::string& label, const Instance& in, const Shape& s,
+        bool truth, Tally& t, bool replayStatic = true) {
+    const Form forms[] = {Form::Static, Form::Dynamic, Form::StaticExpand,
+                          Form::DynamicExpand};
+    const std::type_info* classes[] = {&typeid(Strategy), &typeid(DynamicStrategy),
+                                       &typeid(StaticExpandStrategy),
+                                       &typeid(DynamicExpandStrategy)};
+    std::vector<Outcome> runs;
+    std::string what;
+    for (int i = 0; i < 4; i++) {
+      runs.push_back(solve(in, s, forms[i]));
+      const Outcome& r = runs.back();
+      // Flags as set: the recorder installed must not have fallen back
+      unsigned int flags = expands(forms[i]) ? 13U : 5U;
+      if (!what.empty())
+        continue;
+      if (r.truth != truth)
+        what = std::string("qdfs with ") + formName(forms[i]) + " says " +
+          (r.truth ? "true" : "false") + ", minimax " + (truth ? "true" : "false");
+      else if (r.truth && (!r.is(*classes[i]) || (r.flags != flags)))
+        what = std::string(formName(forms[i])) + " left " +
+          (r.type ? r.type->name() : "no recorder") + " under the flags " +
+          std::to_string(r.flags);
+    }
+    const Outcome& st = runs[0];
+    const Outcome& dy = runs[1];
+    const Outcome& se = runs[2];
+    const Outcome& de = runs[3];
+    Layout layout(in);
+    std::unique_ptr<StrategyText::Variable> tree;
+    if (what.empty() && truth) {
+      if (dy.text != st.text)
+        what = "DynamicStrategy and Strategy differ at " + firstDifference(dy.text, st.text);
+      else if (de.text != se.text)
+        what = "DynamicExpandStrategy and StaticExpandStrategy differ at " +
+          firstDifference(de.text, se.text);
+      else if ((dy.firstTree != layout.firstTree) || (dy.firstBlock != layout.firstBlock) ||
+               (de.firstTree != layout.firstTree) || (de.firstBlock != layout.firstBlock))
+        what = "a first block of " + std::to_string(dy.firstTree) + " / " +
+          std::to_string(dy.firstBlock) + " nodes, not " + std::to_string(layout.firstTree) +
+          " / " + std::to_string(layout.firstBlock);
+    }
+    if (what.empty() && truth) {
+      StrategyCheck::Report rep;
+      if (replayStatic)
+        rep = StrategyCheck::check(in, st.text, s.valuePerAlternative);
+      if (!rep.loss.empty())
+        what = "Strategy: " + rep.loss;
+      else
+        tree = StrategyText::parse(st.text);
+    }
+    if (what.empty() && truth) {
+      ExpandCheck::Report rep = ExpandCheck::check(in, se.text);
+      if (!rep.loss.empty())
+        what = "StaticExpandStrategy: " + rep.loss;
+      t.openUniversals += rep.openUniversals;
+      t.existentialRanges += rep.existentialRanges;
+    }
+    t.instances++;
+    if (tree) {
+      t.truths++;
+      t.dynamicInBlocks += (dy.slots > 0) ? 1 : 0;
+      t.expandInBlocks += (de.slots > 0) ? 1 : 0;
+      cross(layout, tree.get(), -1, layout.firstEnd, t.crossed);
+    }
+    if (what.empty())
+      return true;
+    // Enough cases to diagnose from, without flooding the log
+    if (++t.reported <= 10) {
+      std::string texts;
+      if (st.text.size() + se.text.size() < 4000)
+        texts = "strategy:\n" + st.text + "expand strategy:\n" + se.text;
+      ADD_FAILURE() << label << " (" << describe(s) << "):\n"
+                    << QcspOracle::toString(in) << texts << what;
+    }
+    return false;
+  }
+
+  /// A domain of \a size values out of -3..4, increasing
+  std::vector<int>
+  randomDomain(QcspOracle::Random& r, int size) {
+    std::vector<int> d;
+    while (static_cast<int>(d.size()) < size) {
+      int v = r.in(-3, 4);
+      if (std::find(d.begin(), d.end(), v) == d.end())
+        d.push_back(v);
+    }
+    std::sort(d.begin(), d.end());
+    return d;
+  }
+
+  /// A constraint over \a vars that holds at a random point of the domains
+  QcspOracle::Constraint
+  randomConstraint(QcspOracle::Random& r, const Instance& in, const std::vector<int>& vars) {
+    static const Gecode::IntRelType rels[] = {
+      Gecode::IRT_EQ, Gecode::IRT_NQ, Gecode::IRT_LE,
+      Gecode::IRT_LQ, Gecode::IRT_GR, Gecode::IRT_GQ
+    };
+    QcspOracle::Constraint k;
+    k.var = vars;
+    k.difference = (vars.size() == 2) && (r(2) == 0);
+    long long l = 0;
+    for (size_t i = 0; i < vars.size(); i++) {
+      int a = k.difference ? ((i == 0) ? 1 : -1) : (r(2) ? r.in(1, 2) : -r.in(1, 2));
+      k.coef.push_back(a);
+      const std::vector<int>& d = in.dom[static_cast<size_t>(vars[i])];
+      l += static_cast<long long>(a) * d[static_cast<size_t>(r(static_cast<int>(d.size())))];
+    }
+    k.rel = rels[r(6)];
+    switch (k.rel) {
+    case Gecode::IRT_EQ: k.c = static_cast<int>(l); break;
+    case Gecode::IRT_NQ: k.c = static_cast<int>(l) + r.in(-1, 1); break;
+    case Gecode::IRT_LE: k.c = static_cast<int>(l) + r.in(1, 3); break;
+    case Gecode::IRT_LQ: k.c = static_cast<int>(l) + r.in(0, 2); break;
+    case Gecode::IRT_GR: k.c = static_cast<int>(l) - r.in(1, 3); break;
+    default: k.c = static_cast<int>(l) - r.in(0, 2); break;
+    }
+    k.ipl = r(2) ? Gecode::IPL_DOM : Gecode::IPL_DEF;
+    return k;
+  }
+
+  /**
+   * A wide instance: 10 to 16 variables, about half of them universal
+   * with 2 to 4 values, existential ones with 1 to 4 values, and 2 to 4
+   * constraints over two or three variables. The first one ties the last
+   * existential variable to the universal one before it, so that the
+   * search mostly goes down to there; each other one ends with an
+   * existential variable. The whole static tree has 4096 to 60000 nodes.
+   *
+   * With \a pinned, the variable at the end of the first block's range is
+   * existential and equal to an earlier variable plus a constant:
+   * propagation fixes it, and the paths step over it into the next block.
+   * Redrawn while false, but for one in eight.
+   */
+  Instance
+  wideInstance(uint64_t seed, bool pinned) {
+    QcspOracle::Random r(seed);
+    while (true) {
+      Instance in;
+      int n = r.in(10, 16);
+      for (int i = 0; i < n; i++) {
+        bool u = (r(2) == 0);
+        in.universal.push_back(u);
+        in.dom.push_back(randomDomain(r, u ? r.in(2, 4) : r.in(1, 4)));
+      }
+      Layout l(in);
+      int w = l.firstEnd;
+      // Each variable made existential there can only move the range's end on
+      for (int tries = 0; pinned && (w > 0) && in.universal[static_cast<size_t>(w)] &&
+             (tries < 4); tries++) {
+        in.universal[static_cast<size_t>(w)] = false;
+        l = Layout(in);
+        w = l.firstEnd;
+      }
+      if ((l.whole < 4096) || (l.whole > 60000) ||
+          (pinned && ((w < 1) || in.universal[static_cast<size_t>(w)])))
+        continue;
+      if (pinned) {
+        int j = r(w);
+        QcspOracle::Constraint k;
+        k.var = {w, j};
+        k.coef = {1, -1};
+        k.rel = Gecode::IRT_EQ;
+        k.c = r.in(-1, 1);
+        k.ipl = r(2) ? Gecode::IPL_DOM : Gecode::IPL_DEF;
+        k.difference = true;
+        in.dom[static_cast<size_t>(w)].clear();
+        for (int v : in.dom[static_cast<size_t>(j)])
+          in.dom[static_cast<size_t>(w)].push_back(v + k.c);
+        in.cons.push_back(k);
+      }
+      /*
+       * The last existential variable, mostly different from the universal
+       * one just before it: the search goes down to there on every path.
+       */
+      int late = n - 1;
+      while ((late > 0) && in.universal[static_cast<size_t>(late)])
+        late--;
+      int u = late - 1;
+      while ((u >= 0) && !in.universal[static_cast<size_t>(u)])
+        u--;
+      if (u < 0)
+        continue;
+      QcspOracle::Constraint k = randomConstraint(r, in, {late, u});
+      if (r(4) != 0) {
+        k.coef = {1, -1};
+        k.rel = Gecode::IRT_NQ;
+        k.difference = true;
+      }
+      in.cons.push_back(k);
+      // The latest variable of each other constraint is existential: it can answer
+      int m = r.in(1, 3);
+      for (int c = 0; c < m; c++) {
+        std::vector<int> vars;
+        int arity = r.in(2, 3);
+        while (static_cast<int>(vars.size()) < arity) {
+          int v = r(late + 1);
+          if (std::find(vars.begin(), vars.end(), v) == vars.end())
+            vars.push_back(v);
+        }
+        int top = *std::max_element(vars.begin(), vars.end());
+        if (in.universal[static_cast<size_t>(top)])
+          continue;
+        in.cons.push_back(randomConstraint(r, in, vars));
+      }
+      if (QcspOracle::Oracle(in).wins() || (r(8) == 0))
+        return in;
+    }
+  }
+
+  /**
+   * A ladder: 6 to 11 rungs, each a universal variable u with 2 to 4
+   * values from 0 to 4, then an existential flag z of 0 and 1, tied by
+   *   z >= z', u - 4 z <= 0, z - z' - u <= 0
+   * to the flag z' of the rung before (none for the first). The flags are
+   * never chosen: propagation sets each one to whether some rung so far
+   * is above 0, so every path steps over them. Once a rung is above 0,
+   * every flag after it is 1, every constraint is decided and the node
+   * is solved; only the path of zeros goes down the whole prefix. The
+   * static tree spans three blocks or more, yet the search stays small,
+   * and each later solution follows the path of the first one across
+   * block boundaries. Some rungs are followed by a free existential
+   * variable, which moves the blocks' ends. No rung takes just 0 and 1:
+   * as a Boolean variable it would keep its channel alive until it is
+   * set, and so the nodes after a rung above 0 open.
+   */
+  Instance
+  ladderInstance(uint64_t seed) {
+    QcspOracle::Random r(seed);
+    while (true) {
+      Instance in;
+      auto constraint = [&in, &r](std::vector<int> coef, std::vector<int> var,
+                                  Gecode::IntRelType rel) {
+        QcspOracle::Constraint k;
+        k.coef = coef;
+        k.var = var;
+        k.rel = rel;
+        k.c = 0;
+        k.ipl = r(2) ? Gecode::IPL_DOM : Gecode::IPL_DEF;
+        k.difference = (var.size() == 2) && (coef[0] == 1) && (coef[1] == -1);
+        in.cons.push_back(k);
+      };
+      int rungs = r.in(6, 11);
+      int flag = -1;
+      for (int i = 0; i < rungs; i++) {
+        int u = static_cast<int>(in.size());
+        std::vector<int> d{0};
+        for (int v : randomDomain(r, r.in(2, 4)))
+          if ((v > 0) && (d.size() < 4))
+            d.push_back(v);
+        if ((d.size() < 2) || (d == std::vector<int>{0, 1}))
+          d.push_back(r.in(2, 4));
+        in.dom.push_back(d);
+        in.universal.push_back(true);
+        in.dom.push_back({0, 1});
+        in.universal.push_back(false);
+        int z = u + 1;
+        constraint({1, -4}, {u, z}, Gecode::IRT_LQ);
+        if (flag >= 0) {
+          constraint({1, -1}, {z, flag}, Gecode::IRT_GQ);
+          constraint({1, -1, -1}, {z, flag, u}, Gecode::IRT_LQ);
+        } else {
+          constraint({1, -1}, {z, u}, Gecode::IRT_LQ);
+        }
+        flag = z;
+        if (r(3) == 0) {
+          in.dom.push_back(randomDomain(r, r.in(1, 3)));
+          in.universal.push_back(false);
+        }
+      }
+      Layout l(in);
+      if ((l.chain() >= 3) && (l.whole <= 1000000))
+        return in;
+    }
+  }
+
+  /// \a in followed by 16 universal variables of four values that no constraint holds
+  Instance
+  withTail(Instance in) {
+    for (int i = 0; i < 16; i++) {
+      in.dom.push_back({0, 1, 2, 3});
+      in.universal.push_back(true);
+    }
+    return in;
+  }
+
+  /// INT_VAL_MIN (false) or INT_VALUES_MIN (true)
+  class Recorders : public ::testing::TestWithParam<bool> {};
+
+  TEST_P(Recorders, AgreeOnRandomInstances) {
+    Tally t;
+    unsigned int bad = 0;
+    for (unsigned int seed = 0; seed < 3000; seed++) {
+      Instance in = QcspOracle::randomInstance(seed);
+      bool truth = QcspOracle::Oracle(in).wins();
+      bad += agree("seed " + std::to_string(seed), in, Shape{GetParam(), (seed % 2) == 1},
+                   truth, t) ? 0 : 1;
+    }
+    EXPECT_EQ(bad, 0U);
+    EXPECT_GT(t.truths, t.instances / 4);
+    // The shapes that only expand texts have must come up
+    EXPECT_GT(t.openUniversals, 0U);
+    EXPECT_GT(t.existentialRanges, 0U);
+    std::cout << "random: " << t.instances << " instances, " << t.truths << " true; "
+              << t.openUniversals << " open universal ranges and "
+              << t.existentialRanges << " existential ranges in expand texts" << std::endl;
+  }
+
+  TEST_P(Recorders, AgreeOnWideInstancesInBlocks) {
+    Tally t;
+    unsigned int bad = 0;
+    for (unsigned int seed = 0; seed < 40; seed++) {
+      Instance in = wideInstance(seed, (seed % 3) == 0);
+      bool truth = QcspOracle::Oracle(in).wins();
+      bad += agree("wide seed " + std::to_string(seed), in, Shape{GetParam(), (seed % 2) == 1},
+                   truth, t) ? 0 : 1;
+    }
+    EXPECT_EQ(bad, 0U);
+    EXPECT_GT(t.truths, t.instances / 2);
+    // Every expand path passes all variables, so beyond the first block
+    EXPECT_EQ(t.expandInBlocks, t.truths);
+    EXPECT_GT(t.dynamicInBlocks, t.truths / 2);
+    EXPECT_GT(t.crossed.skipping, 0U);
+    std::cout << "wide: " << t.instances << " instances, " << t.truths << " true, "
+              << t.dynamicInBlocks << " of them recorded in several blocks; "
+              << t.crossed.all << " block boundaries crossed, " << t.crossed.skipping
+              << " of them past a variable fixed by propagation" << std::endl;
+  }
+
+  TEST_P(Recorders, AgreeOnLaddersAcrossBlocks) {
+    Tally t;
+    unsigned int bad = 0;
+    for (unsigned int seed = 0; seed < 40; seed++) {
+      Instance in = ladderInstance(seed);
+      // Replaying a node solved at a rung takes every value of the rungs after it
+      bad += agree("ladder seed " + std::to_string(seed), in, Shape{GetParam(), (seed % 2) == 1},
+                   true, t, false) ? 0 : 1;
+    }
+    EXPECT_EQ(bad, 0U);
+    EXPECT_EQ(t.dynamicInBlocks, t.instances);
+    EXPECT_EQ(t.expandInBlocks, t.instances);
+    EXPECT_GT(t.crossed.skipping, 0U);
+  }
+
+  INSTANTIATE_TEST_SUITE_P(Branching, Recorders, ::testing::Bool(),
+    [](const ::testing::TestParamInfo<bool>& i) {
+      return std::string(i.param ? "IntValuesMin" : "IntValMin");
+    });
+
+  /*
+   * A prefix whose static tree exceeds 2^31 nodes: the space's own
+   * recorder, and a static expand recorder, fall back to blocks. The
+   * tail that makes it so is never branched on, so without SF_EXPAND the
+   * text is the static one of the instance without the tail.
+   */
+  TEST(RecorderFallback, PrefixBeyondThirtyTwoBitsGoesToBlocks) {
+    unsigned int checked = 0;
+    for (unsigned int seed = 0; checked < 20; seed++) {
+      Instance in = QcspOracle::randomInstance(seed);
+      Shape s{(seed % 2) == 1, (seed % 4) >= 2};
+      Outcome plain = solve(in, s, Form::Static);
+      if (!plain.truth)
+        continue;
+      checked++;
+      Instance wide = withTail(in);
+      SCOPED_TRACE("seed " + std::to_string(seed) + ":\n" + QcspOracle::toString(in));
+      ASSERT_GT(Layout(wide).whole, INT_MAX);
+      Outcome own = solve(wide, s, Form::Own);
+      Outcome ownExpand = solve(wide, s, Form::OwnExpand);
+      Outcome staticExpand = solve(wide, s, Form::StaticExpand);
+      Outcome blocks = solve(wide, s, Form::DynamicExpand);
+      ASSERT_TRUE(own.truth && ownExpand.truth && staticExpand.truth && blocks.truth);
+      EXPECT_EQ(own.flags, 7U);
+      EXPECT_TRUE(own.is(typeid(DynamicStrategy)));
+      EXPECT_EQ(own.text, plain.text);
+      for (const Outcome* o : {&ownExpand, &staticExpand}) {
+        EXPECT_EQ(o->flags, 15U);
+        EXPECT_TRUE(o->is(typeid(DynamicExpandStrategy)));
+        EXPECT_EQ(o->text, blocks.text);
+      }
+      EXPECT_EQ(blocks.flags, 13U);
+      EXPECT_GT(blocks.slots, 0);
+      EXPECT_EQ(ExpandCheck::check(wide, blocks.text).loss, "");
+    }
+  }
+
+  /// Stops the search once, at its \a k-th node
+  class StopOnce : public Gecode::Search::Stop {
+    unsigned long int k;
+    bool done = false;
+  public:
+    explicit StopOnce(unsigned long int k0) : k(k0) {}
+    bool stop(const Gecode::Search::Statistics& s, const Gecode::Search::Options&) override {
+      if (done || (s.node < k))
+        return false;
+      done = true;
+      return true;
+    }
+  };
+
+  /*
+   * A search stopped half-way and reset to its root, as a restart does,
+   * records the tree afresh: blocks on the path of the stopped search are
+   * released, the first block is reused.
+   */
+  TEST(RecorderReset, ResetSearchRecordsTheSameTree) {
+    unsigned int reset = 0;
+    for (unsigned int seed = 0; seed < 20; seed++) {
+      Instance in = wideInstance(seed, (seed % 3) == 0);
+      Shape shape{(seed % 2) == 1, false};
+      for (Form f : {Form::Static, Form::Dynamic, Form::StaticExpand, Form::DynamicExpand}) {
+        SCOPED_TRACE("wide seed " + std::to_string(seed) + ", " + formName(f));
+        Gecode::Search::Options o;
+        o.clone = false;
+        std::unique_ptr<Gecode::Search::Engine> plain(Gecode::Search::qdfs(new Model(in, shape, f), o));
+        std::unique_ptr<Gecode::Space> solved(plain->next());
+        if (!solved)
+          continue;
+        std::string recorded = text(dynamic_cast<Model&>(*solved));
+        std::unique_ptr<Model> root(new Model(in, shape, f));
+        ASSERT_NE(root->status(), Gecode::SS_FAILED);
+        StopOnce stop(plain->statistics().node / 2);
+        o.clone = true;
+        o.stop = &stop;
+        std::unique_ptr<Gecode::Search::Engine> e(Gecode::Search::qdfs(root.get(), o));
+        std::unique_ptr<Gecode::Space> early(e->next());
+        ASSERT_EQ(early, nullptr);
+        ASSERT_TRUE(e->stopped());
+        e->reset(root->clone());
+        std::unique_ptr<Gecode::Space> again(e->next());
+        ASSERT_NE(again, nullptr);
+        EXPECT_EQ(text(dynamic_cast<Model&>(*again)), recorded)
+          << firstDifference(text(dynamic_cast<Model&>(*again)), recorded);
+        reset++;
+      }
+    }
+    EXPECT_GT(reset, 0U);
+  }
+
+  /*
+   * A solved space copied without sharing after the search has opened
+   * blocks: each copy owns its recorder and every block of it, so that
+   * resetting or destroying one leaves the others printing the same. A
+   * root copied so before the search takes the registration along.
+   */
+  TEST(RecorderCopy, UnsharedCopyOwnsItsBlocks) {
+    Instance in;
+    unsigned int seed = 0;
+    while (true) {
+      in = wideInstance(seed++, true);
+      if (solve(in, Shape{true, false}, Form::Dynamic).slots > 0)
+        break;
+    }
+    for (Form f : {Form::Static, Form::Dynamic, Form::StaticExpand, Form::DynamicExpand}) {
+      SCOPED_TRACE(formName(f));
+      Gecode::Search::Options o;
+      o.clone = false;
+      std::unique_ptr<Gecode::Search::Engine>
+        e(Gecode::Search::qdfs(new Model(in, Shape{true, false}, f), o));
+      std::unique_ptr<Model> solved(dynamic_cast<Model*>(e->next()));
+      ASSERT_NE(solved, nullptr);
+      std::string recorded = text(*solved);
+      if ((f == Form::Dynamic) || (f == Form::DynamicExpand)) {
+        const DynamicStrategy& d = dynamic_cast<const DynamicStrategy&>(*solved->sharedInfo->strategy);
+        EXPECT_GT(Blocks::slots(d), 0);
+      }
+      solved->shareOnCopy = false;
+      std::unique_ptr<Model> reset(static_cast<Model*>(solved->clone()));
+      std::unique_ptr<Model> kept(static_cast<Model*>(solved->clone()));
+      ASSERT_NE(reset->sharedInfo->strategy, solved->sharedInfo->strategy);
+      EXPECT_EQ(typeid(*reset->sharedInfo->strategy), typeid(*solved->sharedInfo->strategy));
+      EXPECT_EQ(text(*reset), recorded);
+      // A reset of the copy releases blocks of its own only
+      reset->sharedInfo->strategy->strategyReset();
+      EXPECT_EQ(text(*reset), "\n");
+      EXPECT_EQ(text(*solved), recorded);
+      reset.reset();
+      EXPECT_EQ(text(*solved), recorded);
+      // The last copy outlives the source and the engine
+      solved.reset();
+      e.reset();
+      EXPECT_EQ(text(*kept), recorded);
+      // A copy of the root, made before any storage, records alike
+      std::unique_ptr<Model> root(new Model(in, Shape{true, false}, f));
+      root->shareOnCopy = false;
+      ASSERT_NE(root->status(), Gecode::SS_FAILED);
+      Model* copy = static_cast<Model*>(root->clone());
+      // The search's own clones share the copy's information again
+      copy->shareOnCopy = true;
+      EXPECT_EQ(solve(copy).text, recorded);
+      EXPECT_EQ(text(*root), "\n");
+    }
+  }
+
+  /// Keeps the programs' talk off the test's output
+  class Quiet {
+    std::ostringstream sink;
+    std::streambuf* saved;
+  public:
+    Quiet(void) : saved(std::cout.rdbuf(sink.rdbuf())) {}
+    ~Quiet(void) { std::cout.rdbuf(saved); }
+  };
+
+  /// Search a program's model \a m, recorded in blocks with \a inBlocks
+  template<class M>
+  Outcome
+  solveProgram(M* m, bool inBlocks) {
+    if (inBlocks) {
+      // The registration moves over, as in the fallback
+      Strategy* s = m->sharedInfo->strategy;
+      m->sharedInfo->strategy = new DynamicStrategy(*s);
+      delete s;
+    }
+    return solve(m);
+  }
+
+  /// A random board of side 2^d, drawn from \a seed, in a file; 6 to 8 cells in 10 are wins
+  std::string
+  boardFile(int d, unsigned int seed) {
+    QcspOracle::Random r(seed);
+    int m = 1 << d;
+    int ones = r.in(6, 8);
+    // Runs of the test in other build directories may overlap
+    std::string name = ::testing::TempDir() + "recorder-board-" +
+      std::to_string(::getpid()) + "-" + std::to_string(d) + "-" + std::to_string(seed) + ".txt";
+    std::ofstream out(name);
+    for (int i = 0; i < m * m; i++)
+      out << ((r(10) < ones) ? 1 : 0) << ((i % m == m - 1) ? "\n" : " ");
+    return name;
+  }
+
+  TEST(ProgramModels, MatrixGameDynamicPrintsAsStatic) {
+    unsigned int truths = 0;
+    for (int d = 2; d <= 6; d++)
+      for (unsigned int seed = 0; seed < 6; seed++) {
+        SCOPED_TRACE("depth " + std::to_string(d) + ", board " + std::to_string(seed));
+        std::string file = boardFile(d, seed);
+        MatrixGameOptions opt("QCSP Matrix-Game", d, false);
+        opt._file.value(file.c_str());
+        Outcome st, dy;
+        {
+          Quiet q;
+          st = solveProgram(new QCSPMatrixGame(opt), false);
+          dy = solveProgram(new QCSPMatrixGame(opt), true);
+        }
+        std::remove(file.c_str());
+        ASSERT_EQ(dy.truth, st.truth);
+        if (!st.truth)
+          continue;
+        truths++;
+        EXPECT_TRUE(st.is(typeid(Strategy)));
+        EXPECT_TRUE(dy.is(typeid(DynamicStrategy)));
+        EXPECT_EQ(dy.text, st.text) << firstDifference(dy.text, st.text);
+      }
+    EXPECT_GT(truths, 0U);
+  }
+
+  TEST(ProgramModels, NimFiboDynamicPrintsAsStatic) {
+    for (int N = 5; N <= 15; N++) {
+      SCOPED_TRACE("N = " + std::to_string(N));
+      NimFiboOptions opt("QCSP Nim-Fibo", N);
+      Outcome st, dy;
+      {
+        Quiet q;
+        st = solveProgram(new QCSPNimFibo(opt), false);
+        dy = solveProgram(new QCSPNimFibo(opt), true);
+      }
+      ASSERT_EQ(st.truth, !fibonacci(N));
+      ASSERT_EQ(dy.truth, st.truth);
+      if (!st.truth)
+        continue;
+      EXPECT_TRUE(st.is(typeid(Strategy)));
+      EXPECT_TRUE(dy.is(typeid(DynamicStrategy)));
+      EXPECT_EQ(dy.text, st.text) << firstDifference(dy.text, st.text);
+      // The static tree outgrows one block from 8 matches on (8 itself is lost)
+      EXPECT_EQ(dy.slots > 0, N > 8);
+      EXPECT_EQ(QcspGame::checkStrategy(nimGame(N), st.text), "");
+    }
+  }
+
+  // From 16 matches on no static tree can be had: the default flags fall back
+  TEST(ProgramModels, NimFiboBeyondTheStaticTreeFallsBack) {
+    for (int N = 16; N <= 20; N++) {
+      SCOPED_TRACE("N = " + std::to_string(N));
+      NimFiboOptions opt("QCSP Nim-Fibo", N);
+      Outcome own, dy;
+      {
+        Quiet q;
+        own = solveProgram(new QCSPNimFibo(opt), false);
+        dy = solveProgram(new QCSPNimFibo(opt), true);
+      }
+      ASSERT_TRUE(own.truth);
+      ASSERT_TRUE(dy.truth);
+      EXPECT_EQ(own.flags, 7U);
+      EXPECT_TRUE(own.is(typeid(DynamicStrategy)));
+      EXPECT_GT(own.slots, 0);
+      EXPECT_EQ(dy.flags, 5U);
+      EXPECT_EQ(own.text, dy.text) << firstDifference(own.text, dy.text);
+      EXPECT_EQ(QcspGame::checkStrategy(nimGame(N), own.text), "");
+    }
+  }
+
+}
