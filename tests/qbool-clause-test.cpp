@@ -11,25 +11,19 @@
 #include <tavelin/qbool/clause-true.hh>
 #include <tavelin/qbool/clause.hh>
 
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "support/qbf-propagators.hh"
+#include "support/qbool-cases.hh"
 
 using namespace Gecode;
 using Gecode::Int::BoolView;
 using Gecode::Int::NegBoolView;
 using Gecode::Int::Bool::QClause;
 using Gecode::Int::Bool::QClauseTrue;
-using QbfPropagators::Mirror;
-using QbfPropagators::Vars;
-using QbfPropagators::describe;
 using QbfPropagators::intArgs;
+using namespace QboolCases;
 
 namespace {
-
-  const int n = 7;
 
   /// Literals of both sides, with their quantifiers and ranks
   struct Sides {
@@ -46,38 +40,9 @@ namespace {
     return s;
   }
 
-  /// A post, with the values set before it and what it must leave
-  struct PostCase {
-    const char* what;
-    Sides s;
-    const char* before;
-    bool ok;
-    const char* after;
-    const char* props;
-  };
-
-  /// Open literals posted, then values set at once (in the clone, for copies)
-  struct RunCase {
-    const char* what;
-    Sides s;
-    const char* set;
-    bool failed;
-    const char* after;
-    const char* props;
-  };
-
-  struct CopyCase {
-    const char* what;
-    Sides s;
-    const char* set;
-    const char* clone;
-    const char* then;
-    bool failed;
-    const char* after;
-    const char* props;
-  };
-
-  typedef ExecStatus (*Post)(Vars&, const Sides&);
+  typedef QboolCases::PostCase<Sides> PostCase;
+  typedef QboolCases::RunCase<Sides> RunCase;
+  typedef QboolCases::CopyCase<Sides> CopyCase;
 
   template<class VX, class VY>
   ExecStatus
@@ -96,61 +61,6 @@ namespace {
     return QClause<VX,VY>::post(s, x, intArgs(c.qx), intArgs(c.rx),
                                 y, intArgs(c.qy), intArgs(c.ry), s.lit<VX>(6));
   }
-
-  void
-  checkRun(Vars& s, const Mirror& m, bool failed, const char* after, const char* props) {
-    EXPECT_EQ(s.status() == SS_FAILED, failed);
-    if (failed || (s.status() == SS_FAILED))
-      return;
-    EXPECT_EQ(s.values(), m.values(after));
-    EXPECT_EQ(describe(s), m.text(props));
-  }
-
-  void
-  checkPosts(const std::vector<PostCase>& cases, Post post, const Mirror& m,
-             const char* instance) {
-    for (const PostCase& c : cases) {
-      SCOPED_TRACE(std::string(instance) + ": " + c.what);
-      Vars s(n);
-      s.set(m.values(c.before));
-      ASSERT_NE(s.status(), SS_FAILED);
-      ExecStatus es = post(s, c.s);
-      EXPECT_EQ(es != ES_FAILED, c.ok);
-      if (c.ok && (es != ES_FAILED))
-        checkRun(s, m, false, c.after, c.props);
-    }
-  }
-
-  void
-  checkRuns(const std::vector<RunCase>& cases, Post post, const Mirror& m,
-            const char* instance) {
-    for (const RunCase& c : cases) {
-      SCOPED_TRACE(std::string(instance) + ": " + c.what);
-      Vars s(n);
-      ASSERT_NE(post(s, c.s), ES_FAILED);
-      s.set(m.values(c.set));
-      checkRun(s, m, c.failed, c.after, c.props);
-    }
-  }
-
-  void
-  checkCopies(const std::vector<CopyCase>& cases, Post post, const Mirror& m,
-              const char* instance) {
-    for (const CopyCase& c : cases) {
-      SCOPED_TRACE(std::string(instance) + ": " + c.what);
-      Vars s(n);
-      ASSERT_NE(post(s, c.s), ES_FAILED);
-      s.set(m.values(c.set));
-      ASSERT_NE(s.status(), SS_FAILED);
-      std::unique_ptr<Vars> t(static_cast<Vars*>(s.clone()));
-      EXPECT_EQ(describe(*t), m.text(c.clone));
-      t->set(m.values(c.then));
-      checkRun(*t, m, c.failed, c.after, c.props);
-    }
-  }
-
-  const Mirror plain(n, {});
-  const Mirror mirrored(n, {0, 1, 2, 3, 4, 5, 6});
 
   // QClauseTrue: x plain, y negated (a literal of y is 1 when its variable is 0)
   const std::vector<PostCase> clauseTruePosts{
@@ -219,25 +129,24 @@ namespace {
      "..0....", false, "0.0.1..", "QClauseTrue v1(1,11) | ; -v5(0,15) | -v3(2,13)"},
   };
 
+  /// Both instances of QClauseTrue, from the tables written for BoolView, NegBoolView
+  template<class Table>
+  void
+  allClauseTrue(const Table& t) {
+    check(t, postClauseTrue<BoolView,NegBoolView>, plain, "BoolView, NegBoolView");
+    check(t, postClauseTrue<NegBoolView,BoolView>, mirrored, "NegBoolView, BoolView");
+  }
+
   TEST(QClauseTrue, Posts) {
-    checkPosts(clauseTruePosts, postClauseTrue<BoolView,NegBoolView>, plain,
-               "BoolView, NegBoolView");
-    checkPosts(clauseTruePosts, postClauseTrue<NegBoolView,BoolView>, mirrored,
-               "NegBoolView, BoolView");
+    allClauseTrue(clauseTruePosts);
   }
 
   TEST(QClauseTrue, Propagates) {
-    checkRuns(clauseTrueRuns, postClauseTrue<BoolView,NegBoolView>, plain,
-              "BoolView, NegBoolView");
-    checkRuns(clauseTrueRuns, postClauseTrue<NegBoolView,BoolView>, mirrored,
-              "NegBoolView, BoolView");
+    allClauseTrue(clauseTrueRuns);
   }
 
   TEST(QClauseTrue, Copies) {
-    checkCopies(clauseTrueCopies, postClauseTrue<BoolView,NegBoolView>, plain,
-                "BoolView, NegBoolView");
-    checkCopies(clauseTrueCopies, postClauseTrue<NegBoolView,BoolView>, mirrored,
-                "NegBoolView, BoolView");
+    allClauseTrue(clauseTrueCopies);
   }
 
   // QClause: x plain, y negated, result v6 plain
@@ -302,30 +211,24 @@ namespace {
      "0.1....", "QClause v1(0,11) ; -v2(0,12) -v3(0,13) = v6 #1"},
   };
 
+  /// Both instances of QClause, from the tables written for BoolView, NegBoolView
+  template<class Table>
+  void
+  allClause(const Table& t) {
+    check(t, postClause<BoolView,NegBoolView>, plain, "BoolView, NegBoolView");
+    check(t, postClause<NegBoolView,BoolView>, mirrored, "NegBoolView, BoolView");
+  }
+
   TEST(QClause, Posts) {
-    checkPosts(clausePosts, postClause<BoolView,NegBoolView>, plain, "BoolView, NegBoolView");
-    checkPosts(clausePosts, postClause<NegBoolView,BoolView>, mirrored,
-               "NegBoolView, BoolView");
+    allClause(clausePosts);
   }
 
   TEST(QClause, Propagates) {
-    checkRuns(clauseRuns, postClause<BoolView,NegBoolView>, plain, "BoolView, NegBoolView");
-    checkRuns(clauseRuns, postClause<NegBoolView,BoolView>, mirrored, "NegBoolView, BoolView");
+    allClause(clauseRuns);
   }
 
   TEST(QClause, Copies) {
-    checkCopies(clauseCopies, postClause<BoolView,NegBoolView>, plain,
-                "BoolView, NegBoolView");
-    checkCopies(clauseCopies, postClause<NegBoolView,BoolView>, mirrored,
-                "NegBoolView, BoolView");
-  }
-
-  /// Propagator runs of one status call
-  unsigned long int
-  runs(Space& s) {
-    StatusStatistics st;
-    (void) s.status(st);
-    return st.propagate;
+    allClause(clauseCopies);
   }
 
   TEST(QClause, AdvisorsRunThePropagatorOnlyOnAOneOrTheLastZero) {
@@ -333,49 +236,23 @@ namespace {
     Vars s(n);
     ASSERT_EQ((postClause<BoolView,NegBoolView>(s, c)), ES_OK);
     // v0 and v1 false, then v2 and v3 true: the literals of y false
-    const int order[] = {0, 2, 1, 3};
-    const int value[] = {0, 1, 0, 1};
-    for (int k = 0; k < 3; k++) {
-      rel(s, s.v[order[k]], IRT_EQ, value[k]);
-      EXPECT_EQ(runs(s), 0U) << "after variable " << order[k];
-    }
-    rel(s, s.v[3], IRT_EQ, 1);
-    EXPECT_EQ(runs(s), 1U);
-    EXPECT_EQ(s.values(), "0011..0");
-    EXPECT_EQ(describe(s), "");
+    checkRunsOnlyAtLast(s, {{0, 0}, {2, 1}, {1, 0}, {3, 1}}, "0011..0");
 
     Vars t(n);
     ASSERT_EQ((postClause<BoolView,NegBoolView>(t, c)), ES_OK);
-    rel(t, t.v[1], IRT_EQ, 0);
-    EXPECT_EQ(runs(t), 0U);
-    rel(t, t.v[3], IRT_EQ, 0);
-    EXPECT_EQ(runs(t), 1U);
-    EXPECT_EQ(t.values(), ".0.0..1");
-    EXPECT_EQ(describe(t), "");
+    checkRunsOnlyAtLast(t, {{1, 0}, {3, 0}}, ".0.0..1");
   }
 
   TEST(QClause, ReschedulesAfterItsGroupIsEnabled) {
-    // Disabled, the propagator misses the events; enabling must catch up
-    struct Case { const char* set; const char* after; };
-    for (const Case& c : {Case{"...0...", "...0..1"}, Case{"1......", "1.....1"},
-                          Case{"0011...", "0011..0"}, Case{"......0", "0011..0"}}) {
-      SCOPED_TRACE(c.set);
-      Vars s(n);
-      PropagatorGroup g;
+    auto post = [](Vars& s, Home home) {
       ViewArray<BoolView> x = s.lits<BoolView>({0, 1});
       ViewArray<NegBoolView> y = s.lits<NegBoolView>({2, 3});
-      ASSERT_EQ((QClause<BoolView,NegBoolView>::post(s(g), x, IntArgs({0, 0}), IntArgs({0, 1}),
-                                                     y, IntArgs({0, 0}), IntArgs({2, 3}),
-                                                     s.lit<BoolView>(6))),
-                ES_OK);
-      g.disable(s);
-      s.set(c.set);
-      ASSERT_NE(s.status(), SS_FAILED);
-      g.enable(s);
-      ASSERT_NE(s.status(), SS_FAILED);
-      EXPECT_EQ(s.values(), c.after);
-      EXPECT_EQ(describe(s), "");
-    }
+      return QClause<BoolView,NegBoolView>::post(home, x, IntArgs({0, 0}), IntArgs({0, 1}),
+                                                 y, IntArgs({0, 0}), IntArgs({2, 3}),
+                                                 s.lit<BoolView>(6));
+    };
+    checkReschedules({{"...0...", "...0..1"}, {"1......", "1.....1"}, {"0011...", "0011..0"},
+                      {"......0", "0011..0"}}, post);
   }
 
 }

@@ -10,156 +10,77 @@
 #include <tavelin/qbool/nary-or-true.hh>
 #include <tavelin/qbool/nary-or.hh>
 
-#include <memory>
-#include <string>
 #include <vector>
 
-#include "support/qbf-propagators.hh"
+#include "support/qbool-cases.hh"
 
 using namespace Gecode;
 using Gecode::Int::BoolView;
 using Gecode::Int::NegBoolView;
 using Gecode::Int::Bool::QNaryOr;
 using Gecode::Int::Bool::QNaryOrTrue;
-using QbfPropagators::Mirror;
-using QbfPropagators::Vars;
-using QbfPropagators::describe;
 using QbfPropagators::intArgs;
+using namespace QboolCases;
 
 namespace {
 
-  const int n = 7;
-
-  /// A post of some literals, with what it must leave
-  struct PostCase {
-    const char* what;
-    std::vector<int> lits;
-    std::vector<int> q;
-    std::vector<int> r;
-    /// Values set before posting
-    const char* before;
-    bool ok;
-    /// Values and propagators after posting (when ok)
-    const char* after;
-    const char* props;
+  /// Literals v<x[i]> with quantifiers \a q and ranks \a r
+  struct Lits {
+    std::vector<int> x, q, r;
   };
 
-  /// Five open literals v0..v4 posted, then values set at once
-  struct RunCase {
-    const char* what;
-    std::vector<int> q;
-    const char* set;
-    bool failed;
-    const char* after;
-    const char* props;
-  };
+  /// Posts name their literals; runs and copies post v0..v4, ranked 10.., by quantifiers
+  typedef QboolCases::PostCase<Lits> PostCase;
+  typedef QboolCases::RunCase<std::vector<int> > RunCase;
+  typedef QboolCases::CopyCase<std::vector<int> > CopyCase;
 
   const std::vector<int> ranks{10, 11, 12, 13, 14};
 
-  /// A copy after some values were set, then more values in the clone
-  struct CopyCase {
-    const char* what;
-    std::vector<int> q;
-    const char* set;
-    const char* clone;
-    const char* then;
-    bool failed;
-    const char* after;
-    const char* props;
-  };
+  template<class View>
+  ExecStatus
+  postNaryOrTrue(Vars& s, const Lits& l) {
+    ViewArray<View> x = s.lits<View>(l.x);
+    return QNaryOrTrue<View>::post(s, x, intArgs(l.q), intArgs(l.r));
+  }
 
   template<class View>
   ExecStatus
-  postNaryOrTrue(Vars& s, const std::vector<int>& lits, const std::vector<int>& q,
-                 const std::vector<int>& r) {
-    ViewArray<View> x = s.lits<View>(lits);
-    return QNaryOrTrue<View>::post(s, x, intArgs(q), intArgs(r));
+  postNaryOrTrue(Vars& s, const std::vector<int>& q) {
+    return postNaryOrTrue<View>(s, Lits{{0, 1, 2, 3, 4}, q, ranks});
   }
 
   template<class VX, class VY>
   ExecStatus
-  postNaryOr(Vars& s, const std::vector<int>& lits, const std::vector<int>& q,
-             const std::vector<int>& r) {
-    ViewArray<VX> x = s.lits<VX>(lits);
-    return QNaryOr<VX,VY>::post(s, x, intArgs(q), intArgs(r), s.lit<VY>(6));
+  postNaryOr(Vars& s, const Lits& l) {
+    ViewArray<VX> x = s.lits<VX>(l.x);
+    return QNaryOr<VX,VY>::post(s, x, intArgs(l.q), intArgs(l.r), s.lit<VY>(6));
   }
 
-  typedef ExecStatus (*Post)(Vars&, const std::vector<int>&, const std::vector<int>&,
-                             const std::vector<int>&);
-
-  void
-  checkPosts(const std::vector<PostCase>& cases, Post post, const Mirror& m,
-             const char* instance) {
-    for (const PostCase& c : cases) {
-      SCOPED_TRACE(std::string(instance) + ": " + c.what);
-      Vars s(n);
-      s.set(m.values(c.before));
-      ASSERT_NE(s.status(), SS_FAILED);
-      ExecStatus es = post(s, c.lits, c.q, c.r);
-      EXPECT_EQ(es != ES_FAILED, c.ok);
-      if (!c.ok || (es == ES_FAILED))
-        continue;
-      EXPECT_NE(s.status(), SS_FAILED);
-      EXPECT_EQ(s.values(), m.values(c.after));
-      EXPECT_EQ(describe(s), m.text(c.props));
-    }
-  }
-
-  /// Check the values and propagators of \a s after a run that must (not) fail
-  void
-  checkRun(Vars& s, const Mirror& m, bool failed, const char* after, const char* props) {
-    EXPECT_EQ(s.status() == SS_FAILED, failed);
-    if (failed || (s.status() == SS_FAILED))
-      return;
-    EXPECT_EQ(s.values(), m.values(after));
-    EXPECT_EQ(describe(s), m.text(props));
-  }
-
-  void
-  checkRuns(const std::vector<RunCase>& cases, Post post, const Mirror& m,
-            const char* instance) {
-    for (const RunCase& c : cases) {
-      SCOPED_TRACE(std::string(instance) + ": " + c.what);
-      Vars s(n);
-      ASSERT_NE(post(s, {0, 1, 2, 3, 4}, c.q, ranks), ES_FAILED);
-      s.set(m.values(c.set));
-      checkRun(s, m, c.failed, c.after, c.props);
-    }
-  }
-
-  void
-  checkCopies(const std::vector<CopyCase>& cases, Post post, const Mirror& m,
-              const char* instance) {
-    for (const CopyCase& c : cases) {
-      SCOPED_TRACE(std::string(instance) + ": " + c.what);
-      Vars s(n);
-      ASSERT_NE(post(s, {0, 1, 2, 3, 4}, c.q, ranks), ES_FAILED);
-      s.set(m.values(c.set));
-      ASSERT_NE(s.status(), SS_FAILED);
-      std::unique_ptr<Vars> t(static_cast<Vars*>(s.clone()));
-      EXPECT_EQ(describe(*t), m.text(c.clone));
-      t->set(m.values(c.then));
-      checkRun(*t, m, c.failed, c.after, c.props);
-    }
+  template<class VX, class VY>
+  ExecStatus
+  postNaryOr(Vars& s, const std::vector<int>& q) {
+    return postNaryOr<VX,VY>(s, Lits{{0, 1, 2, 3, 4}, q, ranks});
   }
 
   // QNaryOrTrue over v0.. with quantifiers q and ranks r
   const std::vector<PostCase> naryOrTruePosts{
-    {"a true literal ends the post, whatever the others", {0, 1, 2, 3}, {1, 0, 1, 1},
-     {0, 1, 2, 3}, "0.1....", true, "0.1....", ""},
-    {"no literal", {}, {}, {}, ".......", false, "", ""},
-    {"every literal false", {0, 1}, {0, 0}, {0, 1}, "00.....", false, "", ""},
-    {"the open literals are universal", {0, 1, 2}, {1, 1, 0}, {0, 1, 2}, "..0....", false, "", ""},
-    {"quantifier 2 counts as no open existential", {0, 1}, {2, 1}, {0, 1}, ".......", false, "", ""},
-    {"one open existential among false literals becomes 1", {0, 1, 2}, {0, 0, 1},
-     {0, 1, 2}, "0.0....", true, "010....", ""},
+    {"a true literal ends the post, whatever the others",
+     {{0, 1, 2, 3}, {1, 0, 1, 1}, {0, 1, 2, 3}}, "0.1....", true, "0.1....", ""},
+    {"no literal", {{}, {}, {}}, ".......", false, "", ""},
+    {"every literal false", {{0, 1}, {0, 0}, {0, 1}}, "00.....", false, "", ""},
+    {"the open literals are universal", {{0, 1, 2}, {1, 1, 0}, {0, 1, 2}}, "..0....", false,
+     "", ""},
+    {"quantifier 2 counts as no open existential", {{0, 1}, {2, 1}, {0, 1}}, ".......", false,
+     "", ""},
+    {"one open existential among false literals becomes 1",
+     {{0, 1, 2}, {0, 0, 1}, {0, 1, 2}}, "0.0....", true, "010....", ""},
     {"two left: the true binary disjunction, each with its own quantifier and rank",
-     {0, 1, 2, 3}, {0, 1, 0, 0}, {10, 11, 12, 13}, "0.0....", true, "0.0....",
+     {{0, 1, 2, 3}, {0, 1, 0, 0}, {10, 11, 12, 13}}, "0.0....", true, "0.0....",
      "QBinOrTrue v3(0,13) v1(1,11)"},
     {"two left, the universal ranked after: its rank rule sets the other",
-     {0, 1, 2, 3}, {0, 1, 0, 0}, {10, 20, 12, 13}, "0.0....", true, "0.01...", ""},
+     {{0, 1, 2, 3}, {0, 1, 0, 0}, {10, 20, 12, 13}}, "0.0....", true, "0.01...", ""},
     {"a false literal gives its place to the last, with its quantifier and rank",
-     {0, 1, 2, 3, 4}, {0, 1, 0, 1, 2}, {10, 11, 12, 13, 14}, "0......", true, "0......",
+     {{0, 1, 2, 3, 4}, {0, 1, 0, 1, 2}, {10, 11, 12, 13, 14}}, "0......", true, "0......",
      "QNaryOrTrue v4(2,14) v1(1,11) | v2(0,12) v3(1,13)"},
   };
 
@@ -202,47 +123,50 @@ namespace {
      "0.000..", true, "", ""},
   };
 
+  /// Both instances of QNaryOrTrue, from the tables written for BoolView
+  template<class Table>
+  void
+  allNaryOrTrue(const Table& t) {
+    check(t, postNaryOrTrue<BoolView>, plain, "BoolView");
+    check(t, postNaryOrTrue<NegBoolView>, mirrored, "NegBoolView");
+  }
+
   TEST(QNaryOrTrue, Posts) {
-    checkPosts(naryOrTruePosts, postNaryOrTrue<BoolView>, Mirror(n, {}), "BoolView");
-    checkPosts(naryOrTruePosts, postNaryOrTrue<NegBoolView>,
-               Mirror(n, {0, 1, 2, 3, 4, 5, 6}), "NegBoolView");
+    allNaryOrTrue(naryOrTruePosts);
   }
 
   TEST(QNaryOrTrue, Propagates) {
-    checkRuns(naryOrTrueRuns, postNaryOrTrue<BoolView>, Mirror(n, {}), "BoolView");
-    checkRuns(naryOrTrueRuns, postNaryOrTrue<NegBoolView>,
-              Mirror(n, {0, 1, 2, 3, 4, 5, 6}), "NegBoolView");
+    allNaryOrTrue(naryOrTrueRuns);
   }
 
   TEST(QNaryOrTrue, Copies) {
-    checkCopies(naryOrTrueCopies, postNaryOrTrue<BoolView>, Mirror(n, {}), "BoolView");
-    checkCopies(naryOrTrueCopies, postNaryOrTrue<NegBoolView>,
-                Mirror(n, {0, 1, 2, 3, 4, 5, 6}), "NegBoolView");
+    allNaryOrTrue(naryOrTrueCopies);
   }
 
   // QNaryOr over v0.. with result v6
   const std::vector<PostCase> naryOrPosts{
     {"result 1: every literal, false ones too, goes to the true disjunction",
-     {0, 1, 2, 3}, {0, 1, 0, 1}, {10, 11, 12, 13}, "0.....1", true, "0.....1",
+     {{0, 1, 2, 3}, {0, 1, 0, 1}, {10, 11, 12, 13}}, "0.....1", true, "0.....1",
      "QNaryOrTrue v3(1,13) v1(1,11) | v2(0,12)"},
-    {"result 0 and an existential literal 1: failure", {0, 1, 2}, {0, 0, 0}, {0, 1, 2},
+    {"result 0 and an existential literal 1: failure", {{0, 1, 2}, {0, 0, 0}, {0, 1, 2}},
      "..1...0", false, "", ""},
-    {"result 0 and a universal literal already 0: failure", {0, 1, 2}, {0, 1, 0}, {0, 1, 2},
+    {"result 0 and a universal literal already 0: failure", {{0, 1, 2}, {0, 1, 0}, {0, 1, 2}},
      ".0....0", false, "", ""},
-    {"result 0, existential literals: all become 0", {0, 1, 2}, {0, 0, 2}, {0, 1, 2},
+    {"result 0, existential literals: all become 0", {{0, 1, 2}, {0, 0, 2}, {0, 1, 2}},
      "0.....0", true, "000...0", ""},
-    {"a literal 1 sets the result, whatever the others", {0, 1, 2}, {1, 1, 1}, {0, 1, 2},
+    {"a literal 1 sets the result, whatever the others", {{0, 1, 2}, {1, 1, 1}, {0, 1, 2}},
      "0.1....", true, "0.1...1", ""},
-    {"every literal 0 clears the result", {0, 1, 2}, {1, 0, 0}, {0, 1, 2}, "000....", true,
+    {"every literal 0 clears the result", {{0, 1, 2}, {1, 0, 0}, {0, 1, 2}}, "000....", true,
      "000...0", ""},
-    {"no literal clears the result", {}, {}, {}, ".......", true, "......0", ""},
-    {"one literal left: an equality with the result ranked last", {0, 1, 2}, {0, 1, 0},
-     {10, 11, 12}, "0.0....", true, "0.0....", "QEq v1(1,11) v6(0,2147483646)"},
+    {"no literal clears the result", {{}, {}, {}}, ".......", true, "......0", ""},
+    {"one literal left: an equality with the result ranked last",
+     {{0, 1, 2}, {0, 1, 0}, {10, 11, 12}}, "0.0....", true, "0.0....",
+     "QEq v1(1,11) v6(0,2147483646)"},
     {"two literals left: a disjunction with result, in their order after removal",
-     {0, 1, 2, 3}, {0, 1, 0, 0}, {10, 11, 12, 13}, "0.0....", true, "0.0....",
+     {{0, 1, 2, 3}, {0, 1, 0, 0}, {10, 11, 12, 13}}, "0.0....", true, "0.0....",
      "QOr v3(0,13) v1(1,11) = v6"},
     {"more literals: the propagator, false ones removed",
-     {0, 1, 2, 3, 4}, {0, 1, 0, 1, 0}, {10, 11, 12, 13, 14}, ".0.....", true, ".0.....",
+     {{0, 1, 2, 3, 4}, {0, 1, 0, 1, 0}, {10, 11, 12, 13, 14}}, ".0.....", true, ".0.....",
      "QNaryOr v0(0,10) v4(0,14) v2(0,12) v3(1,13) = v6 #0"},
   };
 
@@ -274,82 +198,52 @@ namespace {
   };
 
   /// Every instance of QNaryOr, from the tables written for BoolView, BoolView
-  template<class Check, class Table>
+  template<class Table>
   void
-  allNaryOr(Check check, const Table& t) {
-    check(t, postNaryOr<BoolView,BoolView>, Mirror(n, {}), "BoolView, BoolView");
+  allNaryOr(const Table& t) {
+    check(t, postNaryOr<BoolView,BoolView>, plain, "BoolView, BoolView");
     check(t, postNaryOr<BoolView,NegBoolView>, Mirror(n, {6}), "BoolView, NegBoolView");
-    check(t, postNaryOr<NegBoolView,NegBoolView>, Mirror(n, {0, 1, 2, 3, 4, 5, 6}),
-          "NegBoolView, NegBoolView");
+    check(t, postNaryOr<NegBoolView,NegBoolView>, mirrored, "NegBoolView, NegBoolView");
     check(t, postNaryOr<NegBoolView,BoolView>, Mirror(n, {0, 1, 2, 3, 4, 5}),
           "NegBoolView, BoolView");
   }
 
   TEST(QNaryOr, Posts) {
-    allNaryOr(checkPosts, naryOrPosts);
+    allNaryOr(naryOrPosts);
   }
 
   TEST(QNaryOr, Propagates) {
-    allNaryOr(checkRuns, naryOrRuns);
+    allNaryOr(naryOrRuns);
   }
 
   TEST(QNaryOr, Copies) {
-    allNaryOr(checkCopies, naryOrCopies);
-  }
-
-  /// Propagator runs of one status call
-  unsigned long int
-  runs(Space& s) {
-    StatusStatistics st;
-    (void) s.status(st);
-    return st.propagate;
+    allNaryOr(naryOrCopies);
   }
 
   TEST(QNaryOr, AdvisorRunsThePropagatorOnlyOnAOneOrTheLastZero) {
+    const std::vector<int> existential{0, 0, 0, 0, 0};
     Vars s(n);
-    ASSERT_EQ((postNaryOr<BoolView,BoolView>(s, {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}, ranks)),
-              ES_OK);
+    ASSERT_EQ((postNaryOr<BoolView,BoolView>(s, existential)), ES_OK);
     for (int i = 0; i < 4; i++) {
       rel(s, s.v[i], IRT_EQ, 0);
       EXPECT_EQ(runs(s), 0U) << "after literal " << i;
     }
     EXPECT_EQ(describe(s), "QNaryOr v0(0,10) v1(0,11) v2(0,12) v3(0,13) v4(0,14) = v6 #4");
-    rel(s, s.v[4], IRT_EQ, 0);
-    EXPECT_EQ(runs(s), 1U);
-    EXPECT_EQ(s.values(), "00000.0");
-    EXPECT_EQ(describe(s), "");
+    checkRunsOnlyAtLast(s, {{4, 0}}, "00000.0");
 
     Vars t(n);
-    ASSERT_EQ((postNaryOr<BoolView,BoolView>(t, {0, 1, 2, 3, 4}, {0, 0, 0, 0, 0}, ranks)),
-              ES_OK);
-    rel(t, t.v[0], IRT_EQ, 0);
-    EXPECT_EQ(runs(t), 0U);
-    rel(t, t.v[3], IRT_EQ, 1);
-    EXPECT_EQ(runs(t), 1U);
-    EXPECT_EQ(t.values(), "0..1..1");
-    EXPECT_EQ(describe(t), "");
+    ASSERT_EQ((postNaryOr<BoolView,BoolView>(t, existential)), ES_OK);
+    checkRunsOnlyAtLast(t, {{0, 0}, {3, 1}}, "0..1..1");
   }
 
   TEST(QNaryOr, ReschedulesAfterItsGroupIsEnabled) {
-    // Disabled, the propagator misses the events; enabling must catch up
-    struct Case { const char* set; const char* after; };
-    for (const Case& c : {Case{"..1....", "..1...1"}, Case{"00000..", "00000.0"},
-                          Case{"......0", "00000.0"}}) {
-      SCOPED_TRACE(c.set);
-      Vars s(n);
-      PropagatorGroup g;
+    auto post = [](Vars& s, Home home) {
       ViewArray<BoolView> x = s.lits<BoolView>({0, 1, 2, 3, 4});
-      ASSERT_EQ((QNaryOr<BoolView,BoolView>::post(s(g), x, IntArgs({0, 0, 0, 0, 0}),
-                                                  IntArgs(ranks), s.lit<BoolView>(6))),
-                ES_OK);
-      g.disable(s);
-      s.set(c.set);
-      ASSERT_NE(s.status(), SS_FAILED);
-      g.enable(s);
-      ASSERT_NE(s.status(), SS_FAILED);
-      EXPECT_EQ(s.values(), c.after);
-      EXPECT_EQ(describe(s), "");
-    }
+      return QNaryOr<BoolView,BoolView>::post(home, x, IntArgs({0, 0, 0, 0, 0}),
+                                              IntArgs(ranks), s.lit<BoolView>(6));
+    };
+    checkReschedules({{"..1....", "..1...1"}, {"00000..", "00000.0"}, {"......0", "00000.0"}},
+                     post);
   }
 
 }

@@ -13,18 +13,19 @@
 #include <typeinfo>
 #include <vector>
 
-#include "support/qbf-propagators.hh"
+#include "support/qbool-cases.hh"
 
 using namespace Gecode;
 using QbfPropagators::Vars;
 using QbfPropagators::describe;
+using QboolCases::checkRun;
+using QboolCases::n;
+using QboolCases::plain;
 
 namespace {
 
   typedef QVar<BoolVar> Q;
   typedef QVarArgs<Q> Qs;
-
-  const int n = 7;
 
   /// Records of variables \a vs of \a s with quantifiers \a qs, ranked 10 + variable
   Qs
@@ -114,11 +115,7 @@ namespace {
       s.set(c.before);
       ASSERT_NE(s.status(), SS_FAILED);
       c.post(s);
-      EXPECT_EQ(s.failed() || (s.status() == SS_FAILED), c.failed);
-      if (c.failed || s.failed())
-        continue;
-      EXPECT_EQ(s.values(), c.after);
-      EXPECT_EQ(describe(s), c.props);
+      checkRun(s, plain, c.failed, c.after, c.props);
     }
   }
 

@@ -4,38 +4,24 @@ namespace Gecode { namespace Int { namespace Bool {
   forceinline
   QBinOrTrue<BVA,BVB>::QBinOrTrue(Home home, BVA b0, int q0, int r0,
                                   BVB b1, int q1, int r1)
-    : BoolBinary<BVA,BVB>(home, b0, b1), q0(q0), r0(r0), q1(q1), r1(r1) {}
+    : QBoolBinary<BVA,BVB>(home, b0, q0, r0, b1, q1, r1) {}
 
   template<class BVA, class BVB>
   forceinline
   QBinOrTrue<BVA,BVB>::QBinOrTrue(Space& home, QBinOrTrue& p)
-    : BoolBinary<BVA,BVB>(home, p), q0(p.q0), r0(p.r0), q1(p.q1), r1(p.r1) {}
+    : QBoolBinary<BVA,BVB>(home, p) {}
 
   template<class BVA, class BVB>
   forceinline
   QBinOrTrue<BVA,BVB>::QBinOrTrue(Space& home, Propagator& p,
                                   BVA b0, int q0, int r0,
                                   BVB b1, int q1, int r1)
-    : BoolBinary<BVA,BVB>(home, p, b0, b1),
-      q0(q0), r0(r0), q1(q1), r1(r1) {}
+    : QBoolBinary<BVA,BVB>(home, p, b0, q0, r0, b1, q1, r1) {}
 
   template<class BVA, class BVB>
   Actor*
   QBinOrTrue<BVA,BVB>::copy(Space& home) {
     return new (home) QBinOrTrue<BVA,BVB>(home, *this);
-  }
-
-  template<class BVA, class BVB>
-  size_t
-  QBinOrTrue<BVA,BVB>::dispose(Space& home) {
-    (void) BoolBinary<BVA,BVB>::dispose(home);
-    return sizeof(*this);
-  }
-
-  template<class BVA, class BVB>
-  PropCost
-  QBinOrTrue<BVA,BVB>::cost(const Space&, const ModEventDelta&) const {
-    return PropCost::binary(PropCost::LO);
   }
 
   template<class BVA, class BVB>

@@ -4,6 +4,7 @@
 #include <gecode/int/bool.hh>
 
 #include <tavelin/qbool/literal.hh>
+#include <tavelin/qbool/base.hh>
 
 namespace Gecode { namespace Int { namespace Bool {
 
@@ -14,14 +15,12 @@ namespace Gecode { namespace Int { namespace Bool {
    * posting where a universal literal is ranked after the other one.
    */
   template<class BVA, class BVB>
-  class QEq : public BoolBinary<BVA,BVB> {
+  class QEq : public QBoolBinary<BVA,BVB> {
   protected:
-    using BoolBinary<BVA,BVB>::x0;
-    using BoolBinary<BVA,BVB>::x1;
-    /// Quantifier and rank of \a x0
-    int q0, r0;
-    /// Quantifier and rank of \a x1
-    int q1, r1;
+    using QBoolBinary<BVA,BVB>::x0;
+    using QBoolBinary<BVA,BVB>::x1;
+    using QBoolBinary<BVA,BVB>::q0;
+    using QBoolBinary<BVA,BVB>::q1;
     /// Constructor for posting over two open literals
     QEq(Home home, BVA b0, int q0, int r0, BVB b1, int q1, int r1);
     /// Constructor for cloning \a p
@@ -32,12 +31,8 @@ namespace Gecode { namespace Int { namespace Bool {
         BVA b0, int q0, int r0, BVB b1, int q1, int r1);
     /// Copy propagator during cloning
     virtual Actor* copy(Space& home);
-    /// Delete propagator and return its size
-    virtual size_t dispose(Space& home);
     /// Perform propagation
     virtual ExecStatus propagate(Space& home, const ModEventDelta& med);
-    /// Cost function (low binary)
-    virtual PropCost cost(const Space& home, const ModEventDelta& med) const;
     /// Post \f$x_0 = x_1\f$ with quantifiers \a q0, \a q1 and ranks \a r0, \a r1
     static ExecStatus post(Home home, BVA x0, int q0, int r0,
                            BVB x1, int q1, int r1);
@@ -50,14 +45,12 @@ namespace Gecode { namespace Int { namespace Bool {
    * posting where a universal literal is ranked after the other one.
    */
   template<class BVA, class BVB>
-  class QXor : public BoolBinary<BVA,BVB> {
+  class QXor : public QBoolBinary<BVA,BVB> {
   protected:
-    using BoolBinary<BVA,BVB>::x0;
-    using BoolBinary<BVA,BVB>::x1;
-    /// Quantifier and rank of \a x0
-    int q0, r0;
-    /// Quantifier and rank of \a x1
-    int q1, r1;
+    using QBoolBinary<BVA,BVB>::x0;
+    using QBoolBinary<BVA,BVB>::x1;
+    using QBoolBinary<BVA,BVB>::q0;
+    using QBoolBinary<BVA,BVB>::q1;
     /// Constructor for posting over two open literals
     QXor(Home home, BVA b0, int q0, int r0, BVB b1, int q1, int r1);
     /// Constructor for cloning \a p
@@ -65,12 +58,8 @@ namespace Gecode { namespace Int { namespace Bool {
   public:
     /// Copy propagator during cloning
     virtual Actor* copy(Space& home);
-    /// Delete propagator and return its size
-    virtual size_t dispose(Space& home);
     /// Perform propagation
     virtual ExecStatus propagate(Space& home, const ModEventDelta& med);
-    /// Cost function (low binary)
-    virtual PropCost cost(const Space& home, const ModEventDelta& med) const;
     /// Post \f$x_0 \neq x_1\f$ with quantifiers \a q0, \a q1 and ranks \a r0, \a r1
     static ExecStatus post(Home home, BVA x0, int q0, int r0,
                            BVB x1, int q1, int r1);

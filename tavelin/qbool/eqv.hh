@@ -4,28 +4,52 @@
 #include <gecode/int/bool.hh>
 
 #include <tavelin/qbool/literal.hh>
+#include <tavelin/qbool/base.hh>
 #include <tavelin/qbool/eq.hh>
 
 namespace Gecode { namespace Int { namespace Bool {
 
   /**
+   * \brief Base-class of QEqv and QXorv
+   *
+   * \a same is the result for equal operands: 1 for equivalence, 0 for
+   * exclusive-or. Sets the result to 0 when both operands are universal,
+   * when a universal operand is ranked after the other (both at posting),
+   * and when one operand is fixed beside an open universal one.
+   */
+  template<class BVA, class BVB, class BVC, int same>
+  class QEqvBase : public QBoolTernary<BVA,BVB,BVC> {
+  protected:
+    using QBoolTernary<BVA,BVB,BVC>::x0;
+    using QBoolTernary<BVA,BVB,BVC>::x1;
+    using QBoolTernary<BVA,BVB,BVC>::x2;
+    using QBoolTernary<BVA,BVB,BVC>::q0;
+    using QBoolTernary<BVA,BVB,BVC>::q1;
+    /// Constructor for posting
+    QEqvBase(Home home, BVA b0, int q0, int r0, BVB b1, int q1, int r1,
+             BVC b2);
+    /// Constructor for cloning \a p
+    QEqvBase(Space& home, QEqvBase& p);
+    /**
+     * \brief Take every decision of posting that needs no propagator
+     *
+     * Leaves \a x2 open exactly where the propagator must be created.
+     */
+    static ExecStatus decide(Home home, BVA x0, int q0, int r0,
+                             BVB x1, int q1, int r1, BVC x2);
+  public:
+    /// Perform propagation
+    virtual ExecStatus propagate(Space& home, const ModEventDelta& med);
+  };
+
+  /**
    * \brief Quantified equivalence with result \f$(x_0 \Leftrightarrow x_1) = x_2\f$
    *
-   * The result \a x2 carries no quantifier or rank. Sets the result to 0
-   * when both operands are universal, when a universal operand is ranked
-   * after the other (both at posting), and when one operand is fixed
-   * beside an open universal one.
+   * The result \a x2 carries no quantifier or rank.
    */
   template<class BVA, class BVB, class BVC>
-  class QEqv : public BoolTernary<BVA,BVB,BVC> {
+  class QEqv : public QEqvBase<BVA,BVB,BVC,1> {
   protected:
-    using BoolTernary<BVA,BVB,BVC>::x0;
-    using BoolTernary<BVA,BVB,BVC>::x1;
-    using BoolTernary<BVA,BVB,BVC>::x2;
-    /// Quantifier and rank of \a x0
-    int q0, r0;
-    /// Quantifier and rank of \a x1
-    int q1, r1;
     /// Constructor for posting
     QEqv(Home home, BVA b0, int q0, int r0, BVB b1, int q1, int r1, BVC b2);
     /// Constructor for cloning \a p
@@ -33,12 +57,6 @@ namespace Gecode { namespace Int { namespace Bool {
   public:
     /// Copy propagator during cloning
     virtual Actor* copy(Space& home);
-    /// Delete propagator and return its size
-    virtual size_t dispose(Space& home);
-    /// Perform propagation
-    virtual ExecStatus propagate(Space& home, const ModEventDelta& med);
-    /// Cost function (low binary)
-    virtual PropCost cost(const Space& home, const ModEventDelta& med) const;
     /// Post \f$(x_0 \Leftrightarrow x_1) = x_2\f$ with quantifiers \a q0, \a q1 and ranks \a r0, \a r1
     static ExecStatus post(Home home, BVA x0, int q0, int r0,
                            BVB x1, int q1, int r1, BVC x2);
@@ -51,15 +69,8 @@ namespace Gecode { namespace Int { namespace Bool {
    * complementary truth table.
    */
   template<class BVA, class BVB, class BVC>
-  class QXorv : public BoolTernary<BVA,BVB,BVC> {
+  class QXorv : public QEqvBase<BVA,BVB,BVC,0> {
   protected:
-    using BoolTernary<BVA,BVB,BVC>::x0;
-    using BoolTernary<BVA,BVB,BVC>::x1;
-    using BoolTernary<BVA,BVB,BVC>::x2;
-    /// Quantifier and rank of \a x0
-    int q0, r0;
-    /// Quantifier and rank of \a x1
-    int q1, r1;
     /// Constructor for posting
     QXorv(Home home, BVA b0, int q0, int r0, BVB b1, int q1, int r1, BVC b2);
     /// Constructor for cloning \a p
@@ -67,26 +78,10 @@ namespace Gecode { namespace Int { namespace Bool {
   public:
     /// Copy propagator during cloning
     virtual Actor* copy(Space& home);
-    /// Delete propagator and return its size
-    virtual size_t dispose(Space& home);
-    /// Perform propagation
-    virtual ExecStatus propagate(Space& home, const ModEventDelta& med);
-    /// Cost function (low binary)
-    virtual PropCost cost(const Space& home, const ModEventDelta& med) const;
     /// Post \f$(x_0 \oplus x_1) = x_2\f$ with quantifiers \a q0, \a q1 and ranks \a r0, \a r1
     static ExecStatus post(Home home, BVA x0, int q0, int r0,
                            BVB x1, int q1, int r1, BVC x2);
   };
-
-  /**
-   * \brief Status table of QEqv and QXorv for propagator \a p
-   *
-   * \a same is the result for equal operands: 1 for equivalence, 0 for
-   * exclusive-or.
-   */
-  template<class BVA, class BVB, class BVC>
-  ExecStatus eqvPropagate(Space& home, Propagator& p, int same,
-                          BVA x0, int q0, BVB x1, int q1, BVC x2);
 
 }}}
 

@@ -1,9 +1,53 @@
 namespace Gecode { namespace Int { namespace Bool {
 
-  template<class BVA, class BVB, class BVC>
+  /*
+   * Quantified equivalence and exclusive-or with result
+   *
+   */
+
+  template<class BVA, class BVB, class BVC, int same>
+  forceinline
+  QEqvBase<BVA,BVB,BVC,same>::QEqvBase(Home home, BVA b0, int q0, int r0,
+                                       BVB b1, int q1, int r1, BVC b2)
+    : QBoolTernary<BVA,BVB,BVC>(home, b0, q0, r0, b1, q1, r1, b2) {}
+
+  template<class BVA, class BVB, class BVC, int same>
+  forceinline
+  QEqvBase<BVA,BVB,BVC,same>::QEqvBase(Space& home, QEqvBase& p)
+    : QBoolTernary<BVA,BVB,BVC>(home, p) {}
+
+  template<class BVA, class BVB, class BVC, int same>
+  inline ExecStatus
+  QEqvBase<BVA,BVB,BVC,same>::decide(Home home, BVA x0, int q0, int r0,
+                                     BVB x1, int q1, int r1, BVC x2) {
+    // One variable: decided whatever the quantifiers
+    switch (literalTest(x0, x1)) {
+    case BT_SAME:
+      GECODE_ME_CHECK(x2.eq(home, same));
+      return ES_OK;
+    case BT_COMP:
+      GECODE_ME_CHECK(x2.eq(home, 1 - same));
+      return ES_OK;
+    default:
+      break;
+    }
+    // Quantifiers and ranks only, whatever the values
+    if ((isUniversal(q0) && isUniversal(q1)) || universalInner(q0, r0, q1, r1)) {
+      GECODE_ME_CHECK(x2.zero(home));
+      return ES_OK;
+    }
+    if (x2.assigned())
+      return (x2.val() == same) ?
+        QEq<BVA,BVB>::post(home, x0, q0, r0, x1, q1, r1) :
+        QXor<BVA,BVB>::post(home, x0, q0, r0, x1, q1, r1);
+    if (x0.assigned() && x1.assigned())
+      GECODE_ME_CHECK(x2.eq(home, (x0.val() == x1.val()) ? same : 1 - same));
+    return ES_OK;
+  }
+
+  template<class BVA, class BVB, class BVC, int same>
   ExecStatus
-  eqvPropagate(Space& home, Propagator& p, int same,
-               BVA x0, int q0, BVB x1, int q1, BVC x2) {
+  QEqvBase<BVA,BVB,BVC,same>::propagate(Space& home, const ModEventDelta&) {
     // Which literals are open selects the group of rows, their values the row
     switch ((x0.none() ? 1 : 0) | (x1.none() ? 2 : 0) | (x2.none() ? 4 : 0)) {
     case 0:
@@ -40,7 +84,7 @@ namespace Gecode { namespace Int { namespace Bool {
       GECODE_NEVER;
       return ES_FIX;
     }
-    return home.ES_SUBSUMED(p);
+    return home.ES_SUBSUMED(*this);
   }
 
 
@@ -53,14 +97,12 @@ namespace Gecode { namespace Int { namespace Bool {
   forceinline
   QEqv<BVA,BVB,BVC>::QEqv(Home home, BVA b0, int q0, int r0,
                           BVB b1, int q1, int r1, BVC b2)
-    : BoolTernary<BVA,BVB,BVC>(home, b0, b1, b2),
-      q0(q0), r0(r0), q1(q1), r1(r1) {}
+    : QEqvBase<BVA,BVB,BVC,1>(home, b0, q0, r0, b1, q1, r1, b2) {}
 
   template<class BVA, class BVB, class BVC>
   forceinline
   QEqv<BVA,BVB,BVC>::QEqv(Space& home, QEqv& p)
-    : BoolTernary<BVA,BVB,BVC>(home, p),
-      q0(p.q0), r0(p.r0), q1(p.q1), r1(p.r1) {}
+    : QEqvBase<BVA,BVB,BVC,1>(home, p) {}
 
   template<class BVA, class BVB, class BVC>
   Actor*
@@ -69,54 +111,14 @@ namespace Gecode { namespace Int { namespace Bool {
   }
 
   template<class BVA, class BVB, class BVC>
-  size_t
-  QEqv<BVA,BVB,BVC>::dispose(Space& home) {
-    (void) BoolTernary<BVA,BVB,BVC>::dispose(home);
-    return sizeof(*this);
-  }
-
-  template<class BVA, class BVB, class BVC>
-  PropCost
-  QEqv<BVA,BVB,BVC>::cost(const Space&, const ModEventDelta&) const {
-    return PropCost::binary(PropCost::LO);
-  }
-
-  template<class BVA, class BVB, class BVC>
   inline ExecStatus
   QEqv<BVA,BVB,BVC>::post(Home home, BVA x0, int q0, int r0,
                           BVB x1, int q1, int r1, BVC x2) {
-    // One variable: decided whatever the quantifiers
-    switch (literalTest(x0, x1)) {
-    case BT_SAME:
-      GECODE_ME_CHECK(x2.one(home));
-      return ES_OK;
-    case BT_COMP:
-      GECODE_ME_CHECK(x2.zero(home));
-      return ES_OK;
-    default:
-      break;
-    }
-    // Quantifiers and ranks only, whatever the values
-    if ((isUniversal(q0) && isUniversal(q1)) || universalInner(q0, r0, q1, r1)) {
-      GECODE_ME_CHECK(x2.zero(home));
-      return ES_OK;
-    }
-    if (x2.one())
-      return QEq<BVA,BVB>::post(home, x0, q0, r0, x1, q1, r1);
-    if (x2.zero())
-      return QXor<BVA,BVB>::post(home, x0, q0, r0, x1, q1, r1);
-    if (x0.assigned() && x1.assigned()) {
-      GECODE_ME_CHECK(x2.eq(home, (x0.val() == x1.val()) ? 1 : 0));
-      return ES_OK;
-    }
-    (void) new (home) QEqv<BVA,BVB,BVC>(home, x0, q0, r0, x1, q1, r1, x2);
+    GECODE_ES_CHECK((QEqvBase<BVA,BVB,BVC,1>::decide(home, x0, q0, r0,
+                                                      x1, q1, r1, x2)));
+    if (x2.none())
+      (void) new (home) QEqv<BVA,BVB,BVC>(home, x0, q0, r0, x1, q1, r1, x2);
     return ES_OK;
-  }
-
-  template<class BVA, class BVB, class BVC>
-  ExecStatus
-  QEqv<BVA,BVB,BVC>::propagate(Space& home, const ModEventDelta&) {
-    return eqvPropagate(home, *this, 1, x0, q0, x1, q1, x2);
   }
 
 
@@ -129,14 +131,12 @@ namespace Gecode { namespace Int { namespace Bool {
   forceinline
   QXorv<BVA,BVB,BVC>::QXorv(Home home, BVA b0, int q0, int r0,
                             BVB b1, int q1, int r1, BVC b2)
-    : BoolTernary<BVA,BVB,BVC>(home, b0, b1, b2),
-      q0(q0), r0(r0), q1(q1), r1(r1) {}
+    : QEqvBase<BVA,BVB,BVC,0>(home, b0, q0, r0, b1, q1, r1, b2) {}
 
   template<class BVA, class BVB, class BVC>
   forceinline
   QXorv<BVA,BVB,BVC>::QXorv(Space& home, QXorv& p)
-    : BoolTernary<BVA,BVB,BVC>(home, p),
-      q0(p.q0), r0(p.r0), q1(p.q1), r1(p.r1) {}
+    : QEqvBase<BVA,BVB,BVC,0>(home, p) {}
 
   template<class BVA, class BVB, class BVC>
   Actor*
@@ -145,52 +145,14 @@ namespace Gecode { namespace Int { namespace Bool {
   }
 
   template<class BVA, class BVB, class BVC>
-  size_t
-  QXorv<BVA,BVB,BVC>::dispose(Space& home) {
-    (void) BoolTernary<BVA,BVB,BVC>::dispose(home);
-    return sizeof(*this);
-  }
-
-  template<class BVA, class BVB, class BVC>
-  PropCost
-  QXorv<BVA,BVB,BVC>::cost(const Space&, const ModEventDelta&) const {
-    return PropCost::binary(PropCost::LO);
-  }
-
-  template<class BVA, class BVB, class BVC>
   inline ExecStatus
   QXorv<BVA,BVB,BVC>::post(Home home, BVA x0, int q0, int r0,
                            BVB x1, int q1, int r1, BVC x2) {
-    switch (literalTest(x0, x1)) {
-    case BT_SAME:
-      GECODE_ME_CHECK(x2.zero(home));
-      return ES_OK;
-    case BT_COMP:
-      GECODE_ME_CHECK(x2.one(home));
-      return ES_OK;
-    default:
-      break;
-    }
-    if ((isUniversal(q0) && isUniversal(q1)) || universalInner(q0, r0, q1, r1)) {
-      GECODE_ME_CHECK(x2.zero(home));
-      return ES_OK;
-    }
-    if (x2.one())
-      return QXor<BVA,BVB>::post(home, x0, q0, r0, x1, q1, r1);
-    if (x2.zero())
-      return QEq<BVA,BVB>::post(home, x0, q0, r0, x1, q1, r1);
-    if (x0.assigned() && x1.assigned()) {
-      GECODE_ME_CHECK(x2.eq(home, (x0.val() == x1.val()) ? 0 : 1));
-      return ES_OK;
-    }
-    (void) new (home) QXorv<BVA,BVB,BVC>(home, x0, q0, r0, x1, q1, r1, x2);
+    GECODE_ES_CHECK((QEqvBase<BVA,BVB,BVC,0>::decide(home, x0, q0, r0,
+                                                      x1, q1, r1, x2)));
+    if (x2.none())
+      (void) new (home) QXorv<BVA,BVB,BVC>(home, x0, q0, r0, x1, q1, r1, x2);
     return ES_OK;
-  }
-
-  template<class BVA, class BVB, class BVC>
-  ExecStatus
-  QXorv<BVA,BVB,BVC>::propagate(Space& home, const ModEventDelta&) {
-    return eqvPropagate(home, *this, 0, x0, q0, x1, q1, x2);
   }
 
 }}}

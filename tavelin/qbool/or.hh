@@ -4,6 +4,7 @@
 #include <gecode/int/bool.hh>
 
 #include <tavelin/qbool/literal.hh>
+#include <tavelin/qbool/base.hh>
 #include <tavelin/qbool/eq.hh>
 #include <tavelin/qbool/bin-or-true.hh>
 
@@ -18,15 +19,15 @@ namespace Gecode { namespace Int { namespace Bool {
    * becomes a true binary disjunction or an equality where the values allow.
    */
   template<class BVA, class BVB, class BVC>
-  class QOr : public BoolTernary<BVA,BVB,BVC> {
+  class QOr : public QBoolTernary<BVA,BVB,BVC> {
   protected:
-    using BoolTernary<BVA,BVB,BVC>::x0;
-    using BoolTernary<BVA,BVB,BVC>::x1;
-    using BoolTernary<BVA,BVB,BVC>::x2;
-    /// Quantifier and rank of \a x0
-    int q0, r0;
-    /// Quantifier and rank of \a x1
-    int q1, r1;
+    using QBoolTernary<BVA,BVB,BVC>::x0;
+    using QBoolTernary<BVA,BVB,BVC>::x1;
+    using QBoolTernary<BVA,BVB,BVC>::x2;
+    using QBoolTernary<BVA,BVB,BVC>::q0;
+    using QBoolTernary<BVA,BVB,BVC>::r0;
+    using QBoolTernary<BVA,BVB,BVC>::q1;
+    using QBoolTernary<BVA,BVB,BVC>::r1;
     /// Constructor for posting
     QOr(Home home, BVA b0, int q0, int r0, BVB b1, int q1, int r1, BVC b2);
     /// Constructor for cloning \a p
@@ -34,12 +35,8 @@ namespace Gecode { namespace Int { namespace Bool {
   public:
     /// Copy propagator during cloning, simplified where the values allow
     virtual Actor* copy(Space& home);
-    /// Delete propagator and return its size
-    virtual size_t dispose(Space& home);
     /// Perform propagation
     virtual ExecStatus propagate(Space& home, const ModEventDelta& med);
-    /// Cost function (low binary)
-    virtual PropCost cost(const Space& home, const ModEventDelta& med) const;
     /// Post \f$(x_0 \lor x_1) = x_2\f$ with quantifiers \a q0, \a q1 and ranks \a r0, \a r1
     static ExecStatus post(Home home, BVA x0, int q0, int r0,
                            BVB x1, int q1, int r1, BVC x2);

@@ -4,14 +4,12 @@ namespace Gecode { namespace Int { namespace Bool {
   forceinline
   QOr<BVA,BVB,BVC>::QOr(Home home, BVA b0, int q0, int r0,
                         BVB b1, int q1, int r1, BVC b2)
-    : BoolTernary<BVA,BVB,BVC>(home, b0, b1, b2),
-      q0(q0), r0(r0), q1(q1), r1(r1) {}
+    : QBoolTernary<BVA,BVB,BVC>(home, b0, q0, r0, b1, q1, r1, b2) {}
 
   template<class BVA, class BVB, class BVC>
   forceinline
   QOr<BVA,BVB,BVC>::QOr(Space& home, QOr& p)
-    : BoolTernary<BVA,BVB,BVC>(home, p),
-      q0(p.q0), r0(p.r0), q1(p.q1), r1(p.r1) {}
+    : QBoolTernary<BVA,BVB,BVC>(home, p) {}
 
   template<class BVA, class BVB, class BVC>
   Actor*
@@ -26,19 +24,6 @@ namespace Gecode { namespace Int { namespace Bool {
       return new (home) QEq<BVA,BVC>(home, *this, x0, q0, r0,
                                      x2, resultQuantifier, resultRank);
     return new (home) QOr<BVA,BVB,BVC>(home, *this);
-  }
-
-  template<class BVA, class BVB, class BVC>
-  size_t
-  QOr<BVA,BVB,BVC>::dispose(Space& home) {
-    (void) BoolTernary<BVA,BVB,BVC>::dispose(home);
-    return sizeof(*this);
-  }
-
-  template<class BVA, class BVB, class BVC>
-  PropCost
-  QOr<BVA,BVB,BVC>::cost(const Space&, const ModEventDelta&) const {
-    return PropCost::binary(PropCost::LO);
   }
 
   template<class BVA, class BVB, class BVC>
