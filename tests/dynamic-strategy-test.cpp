@@ -275,4 +275,43 @@ namespace {
     EXPECT_GT(withBlocks, 100);
   }
 
+  /*
+   * The notes of a search with a few of them changed, dropped or
+   * repeated: whatever the recorder keeps or drops, it never reads or
+   * writes outside its storage (the sanitizer build checks), nor do its
+   * copies.
+   */
+  TEST(DynamicStrategy, DisorderedNotesStayInStorage) {
+    for (unsigned int seed = 0; seed < 600; seed++) {
+      RandomSearch s(seed);
+      std::mt19937 rng(seed);
+      std::vector<Note> notes = s.notes;
+      for (int k = 1 + static_cast<int>(rng() % 4); (k > 0) && !notes.empty(); k--) {
+        size_t at = rng() % notes.size();
+        int var = static_cast<int>(rng() % (s.registered.size() + 1)) - 1;
+        switch (rng() % 3) {
+        case 0: notes[at] = c(var, 0, static_cast<int>(rng() % 3)); break;
+        case 1: notes.erase(notes.begin() + at); break;
+        default: notes.insert(notes.begin() + at, notes[at]); break;
+        }
+      }
+      Probe r;
+      registerAll(r, s.registered);
+      ASSERT_TRUE(r.strategyInit());
+      ::testing::internal::CaptureStderr();
+      std::vector<Note> first(notes.begin(), notes.begin() + notes.size() / 2);
+      std::vector<Note> rest(notes.begin() + notes.size() / 2, notes.end());
+      replay(r, first);
+      std::unique_ptr<Strategy> copy(r.clone());
+      replay(r, rest);
+      replay(*copy, rest);
+      (void) text(r);
+      (void) text(*copy);
+      r.strategyReset();
+      replay(r, notes);
+      (void) text(r);
+      (void) ::testing::internal::GetCapturedStderr();
+    }
+  }
+
 }
