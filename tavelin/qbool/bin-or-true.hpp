@@ -45,16 +45,10 @@ namespace Gecode { namespace Int { namespace Bool {
     } else if (x0.none() && x1.none()) {
       if (isUniversal(q0) && isUniversal(q1))
         return ES_FAILED;
-      switch (rankRuleForces(q0, r0, q1, r1)) {
-      case 0:
-        GECODE_ME_CHECK(x0.one_none(home));
-        break;
-      case 1:
-        GECODE_ME_CHECK(x1.one_none(home));
-        break;
-      default:
+      ModEvent me = applyRankRule(home, x0, q0, r0, x1, q1, r1);
+      GECODE_ME_CHECK(me);
+      if (me == ME_BOOL_NONE)
         (void) new (home) QBinOrTrue<BVA,BVB>(home, x0, q0, r0, x1, q1, r1);
-      }
     }
     return ES_OK;
   }

@@ -41,6 +41,17 @@ namespace Gecode { namespace Int { namespace Bool {
    */
   int rankRuleForces(int q0, int r0, int q1, int r1);
 
+  /**
+   * \brief Apply the rank rule of a true binary disjunction of two open
+   * literals \a x0 and \a x1
+   *
+   * Sets the literal that rankRuleForces names to 1. Returns ME_BOOL_NONE
+   * when the disjunction has to wait, else the event of that assignment.
+   */
+  template<class VX, class VY>
+  ModEvent applyRankRule(Space& home, VX x0, int q0, int r0,
+                         VY x1, int q1, int r1);
+
   /// Whether views \a x and \a y refer to the same variable
   template<class VX, class VY>
   bool sameVariable(const VX& x, const VY& y);
@@ -103,6 +114,16 @@ namespace Gecode { namespace Int { namespace Bool {
     if (isUniversal(q1) && (r1 > r0))
       return 0;
     return -1;
+  }
+
+  template<class VX, class VY>
+  forceinline ModEvent
+  applyRankRule(Space& home, VX x0, int q0, int r0, VY x1, int q1, int r1) {
+    switch (rankRuleForces(q0, r0, q1, r1)) {
+    case 0: return x0.one_none(home);
+    case 1: return x1.one_none(home);
+    default: return ME_BOOL_NONE;
+    }
   }
 
   template<class VX, class VY>

@@ -126,19 +126,14 @@ namespace Gecode { namespace Int { namespace Bool {
       GECODE_ME_CHECK(x0.zero_none(home));
       GECODE_ME_CHECK(x1.zero_none(home));
       break;
-    case tableRow(LS_OPEN, LS_OPEN, LS_ONE):
+    case tableRow(LS_OPEN, LS_OPEN, LS_ONE): {
       // Only one operand is universal, so the one set here is existential
-      switch (rankRuleForces(q0, r0, q1, r1)) {
-      case 0:
-        GECODE_ME_CHECK(x0.one_none(home));
-        break;
-      case 1:
-        GECODE_ME_CHECK(x1.one_none(home));
-        break;
-      default:
+      ModEvent me = applyRankRule(home, x0, q0, r0, x1, q1, r1);
+      GECODE_ME_CHECK(me);
+      if (me == ME_BOOL_NONE)
         return ES_FIX;
-      }
       break;
+    }
     default:
       // All open: not scheduled before a literal is assigned
       GECODE_NEVER;
