@@ -94,6 +94,21 @@ namespace Gecode {
     long long treeNodes(int from, int to, long long base) const;
     /// Release the node storage and stop recording
     virtual void dropTree(void);
+    /// Whether \a var is a registered global index
+    bool registered(int var) const;
+    /// Level on the current path that the search moved on at with \a var, or -1
+    int levelMovedOn(int var) const;
+    /**
+     * \brief Resume the path at level \a l after a solution or a failure
+     *
+     * After a solution the next sibling follows \a distance + 1 nodes
+     * after the last one; false when the variable has no alternative left.
+     */
+    bool resumeAt(int l, int distance);
+    /// Write the variable node of \a var at \a cur and open its level at \a depth
+    void openLevel(int var, int stride, int blockStride);
+    /// Write the value node of the level at \a depth inside \a r, and go below it
+    void noteValue(Region r, int min, int max);
     /// Whether the \a n nodes from \a n0 on lie inside the storage
     bool inStorage(const StrategyNode* n0, int n) const;
     /// Write the subtree at \a n of \a size nodes in \a r at depth \a d

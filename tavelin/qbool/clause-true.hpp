@@ -57,24 +57,12 @@ namespace Gecode { namespace Int { namespace Bool {
   QClauseTrue<VX,VY>::post(Home home, ViewArray<VX>& x, IntArgs qx, IntArgs rx,
                            ViewArray<VY>& y, IntArgs qy, IntArgs ry) {
     int existential = 0;
-    for (int i = x.size(); i--; )
-      if (x[i].one()) {
-        return ES_OK;
-      } else if (x[i].zero()) {
-        removeLiteral(x, qx.begin(), rx.begin(), i);
-      } else if (isExistential(qx[i])) {
-        existential++;
-      }
+    if (removeFalseUntilTrue(x, qx.begin(), rx.begin(), &existential))
+      return ES_OK;
     if (x.size() == 0)
       return QNaryOrTrue<VY>::post(home, y, qy, ry);
-    for (int i = y.size(); i--; )
-      if (y[i].one()) {
-        return ES_OK;
-      } else if (y[i].zero()) {
-        removeLiteral(y, qy.begin(), ry.begin(), i);
-      } else if (isExistential(qy[i])) {
-        existential++;
-      }
+    if (removeFalseUntilTrue(y, qy.begin(), ry.begin(), &existential))
+      return ES_OK;
     // A variable on both sides makes the clause hold, universal or not
     if ((existential == 0) && !shared(x, y))
       return ES_FAILED;

@@ -111,22 +111,16 @@ namespace Gecode { namespace Int { namespace Bool {
       GECODE_ES_CHECK(makeFalse(home, x, qx.begin()));
       return makeFalse(home, y, qy.begin());
     }
-    for (int i = x.size(); i--; )
-      if (x[i].one()) {
-        GECODE_ME_CHECK(z.one_none(home));
-        return ES_OK;
-      } else if (x[i].zero()) {
-        removeLiteral(x, qx.begin(), rx.begin(), i);
-      }
+    if (removeFalseUntilTrue(x, qx.begin(), rx.begin())) {
+      GECODE_ME_CHECK(z.one_none(home));
+      return ES_OK;
+    }
     if (x.size() == 0)
       return QNaryOr<VY,VX>::post(home, y, qy, ry, z);
-    for (int i = y.size(); i--; )
-      if (y[i].one()) {
-        GECODE_ME_CHECK(z.one_none(home));
-        return ES_OK;
-      } else if (y[i].zero()) {
-        removeLiteral(y, qy.begin(), ry.begin(), i);
-      }
+    if (removeFalseUntilTrue(y, qy.begin(), ry.begin())) {
+      GECODE_ME_CHECK(z.one_none(home));
+      return ES_OK;
+    }
     if (y.size() == 0)
       return QNaryOr<VX,VX>::post(home, x, qx, rx, z);
     if ((x.size() == 1) && (y.size() == 1))

@@ -38,6 +38,26 @@ namespace Gecode { namespace Int { namespace Bool {
     return false;
   }
 
+  /**
+   * Remove the false literals of \a x at posting, scanning from the end,
+   * and count the open existential ones into \a existential, if given;
+   * stop and return true at a true literal
+   */
+  template<class View>
+  forceinline bool
+  removeFalseUntilTrue(ViewArray<View>& x, int* q, int* r,
+                       int* existential = nullptr) {
+    for (int i = x.size(); i--; )
+      if (x[i].one()) {
+        return true;
+      } else if (x[i].zero()) {
+        removeLiteral(x, q, r, i);
+      } else if ((existential != nullptr) && isExistential(q[i])) {
+        (*existential)++;
+      }
+    return false;
+  }
+
   /// Remove the false literals of \a x, scanning from the end; return how many
   template<class View>
   forceinline int
@@ -97,14 +117,8 @@ namespace Gecode { namespace Int { namespace Bool {
   ExecStatus
   QNaryOrTrue<VX>::post(Home home, ViewArray<VX>& x, IntArgs qx, IntArgs rx) {
     int existential = 0;
-    for (int i = x.size(); i--; )
-      if (x[i].one()) {
-        return ES_OK;
-      } else if (x[i].zero()) {
-        removeLiteral(x, qx.begin(), rx.begin(), i);
-      } else if (isExistential(qx[i])) {
-        existential++;
-      }
+    if (removeFalseUntilTrue(x, qx.begin(), rx.begin(), &existential))
+      return ES_OK;
     // Without an open existential literal the universal player falsifies all
     if (existential == 0)
       return ES_FAILED;

@@ -91,13 +91,10 @@ namespace Gecode { namespace Int { namespace Bool {
       return QNaryOrTrue<VX>::post(home, x, qx, rx);
     if (y.zero())
       return makeFalse(home, x, qx.begin());
-    for (int i = x.size(); i--; )
-      if (x[i].one()) {
-        GECODE_ME_CHECK(y.one_none(home));
-        return ES_OK;
-      } else if (x[i].zero()) {
-        removeLiteral(x, qx.begin(), rx.begin(), i);
-      }
+    if (removeFalseUntilTrue(x, qx.begin(), rx.begin())) {
+      GECODE_ME_CHECK(y.one_none(home));
+      return ES_OK;
+    }
     switch (x.size()) {
     case 0:
       GECODE_ME_CHECK(y.zero_none(home));

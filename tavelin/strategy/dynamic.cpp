@@ -258,36 +258,27 @@ namespace Gecode {
   DynamicStrategy::strategyNoteChoice(int var, int min, int max) {
     if (tree == nullptr)
       return;
-    if ((var < 0) || (static_cast<size_t>(var) >= alternatives.size()) ||
-        (alternatives[var] <= 0)) {
+    if (!registered(var)) {
       dropTree();
       return;
     }
     Frame f;
     if ((state == 2) || (state == 3)) {
       // The search moved on at the level of var
-      int l = levelOfVar[var];
-      if ((l < 0) || (l >= depth) || (levels[l].var != var)) {
+      int l = levelMovedOn(var);
+      if (l < 0) {
         dropTree();
         return;
       }
-      StrategyLevel& level = levels[l];
       for (int k = depth - 1; k > l; k--)
         if (state == 2)
           // The finished subtree succeeded: it lives on with level l
-          moveBlocks(levels[k].blocks, level.blocks);
+          moveBlocks(levels[k].blocks, levels[l].blocks);
         else
           releaseBlocks(levels[k].blocks);
-      depth = l;
-      if (state == 2) {
-        if (level.varNode->second >= alternatives[var]) {
-          dropTree();
-          return;
-        }
-        level.varNode->second++;
-        cur = level.valueNode + level.blockStride + 1;
-      } else {
-        cur = level.valueNode;
+      if (!resumeAt(l, levels[l].blockStride)) {
+        dropTree();
+        return;
       }
       f = frames[l];
     } else if ((depth > 0) && (levels[depth-1].var == var)) {
@@ -334,34 +325,12 @@ namespace Gecode {
         dropTree();
         return;
       }
-      levelOfVar[var] = depth;
-      StrategyLevel& level = levels[depth];
-      *cur = StrategyNode{var, 1, false};
-      level.var = var;
-      level.min = 0;
-      level.max = 0;
-      level.varNode = cur;
-      level.valueNode = nullptr;
-      level.stride = stride;
-      level.blocks.clear();
-      if (slot >= 0)
-        level.blocks.push_back(slot);
-      level.blockStride = blockStride;
       frames[depth] = f;
-      cur++;
+      openLevel(var, stride, blockStride);
+      if (slot >= 0)
+        levels[depth].blocks.push_back(slot);
     }
-    if (!Region{f.begin, f.size}.holds(cur, 1)) {
-      dropTree();
-      return;
-    }
-    StrategyLevel& level = levels[depth];
-    state = 1;
-    depth++;
-    level.min = min;
-    level.max = max;
-    level.valueNode = cur;
-    *cur = StrategyNode{min, max, false};
-    cur++;
+    noteValue(Region{f.begin, f.size}, min, max);
   }
 
 }

@@ -134,35 +134,81 @@ namespace Gecode {
       (cur - 1)->leaf = true;
   }
 
+  bool
+  Strategy::registered(int var) const {
+    return (var >= 0) && (static_cast<size_t>(var) < alternatives.size()) &&
+      (alternatives[var] > 0);
+  }
+
+  int
+  Strategy::levelMovedOn(int var) const {
+    int l = levelOfVar[var];
+    return ((l >= 0) && (l < depth) && (levels[l].var == var)) ? l : -1;
+  }
+
+  bool
+  Strategy::resumeAt(int l, int distance) {
+    StrategyLevel& level = levels[l];
+    depth = l;
+    if (state == 3) {
+      // Overwrite the failed choice
+      cur = level.valueNode;
+      return true;
+    }
+    // A new sibling after a success
+    if (level.varNode->second >= alternatives[level.var])
+      return false;
+    level.varNode->second++;
+    cur = level.valueNode + distance + 1;
+    return true;
+  }
+
+  void
+  Strategy::openLevel(int var, int stride, int blockStride) {
+    levelOfVar[var] = depth;
+    StrategyLevel& level = levels[depth];
+    *cur = StrategyNode{var, 1, false};
+    level.var = var;
+    level.min = 0;
+    level.max = 0;
+    level.varNode = cur;
+    level.valueNode = nullptr;
+    level.stride = stride;
+    level.blocks.clear();
+    level.blockStride = blockStride;
+    cur++;
+  }
+
+  void
+  Strategy::noteValue(Region r, int min, int max) {
+    if (!r.holds(cur, 1)) {
+      dropTree();
+      return;
+    }
+    StrategyLevel& level = levels[depth];
+    state = 1;
+    depth++;
+    level.min = min;
+    level.max = max;
+    level.valueNode = cur;
+    *cur = StrategyNode{min, max, false};
+    cur++;
+  }
+
   void
   Strategy::strategyNoteChoice(int var, int min, int max) {
     if (tree == nullptr)
       return;
-    if ((var < 0) || (static_cast<size_t>(var) >= alternatives.size()) ||
-        (alternatives[var] <= 0)) {
+    if (!registered(var)) {
       dropTree();
       return;
     }
     if ((state == 2) || (state == 3)) {
       // The search moved on at the level of var
-      int l = levelOfVar[var];
-      if ((l < 0) || (l >= depth) || (levels[l].var != var)) {
+      int l = levelMovedOn(var);
+      if ((l < 0) || !resumeAt(l, levels[l].stride)) {
         dropTree();
         return;
-      }
-      StrategyLevel& level = levels[l];
-      depth = l;
-      if (state == 2) {
-        // A new sibling after a success
-        if (level.varNode->second >= alternatives[var]) {
-          dropTree();
-          return;
-        }
-        level.varNode->second++;
-        cur = level.valueNode + level.stride + 1;
-      } else {
-        // Overwrite the failed choice
-        cur = level.valueNode;
       }
     } else if ((depth > 0) && (levels[depth-1].var == var)) {
       // The choice refines the level above in place
@@ -182,35 +228,9 @@ namespace Gecode {
         dropTree();
         return;
       }
-      levelOfVar[var] = depth;
-      StrategyLevel& level = levels[depth];
-      cur->first = var;
-      cur->second = 1;
-      cur->leaf = false;
-      level.var = var;
-      level.min = 0;
-      level.max = 0;
-      level.varNode = cur;
-      level.valueNode = nullptr;
-      level.stride = stride;
-      level.blocks.clear();
-      level.blockStride = 0;
-      cur++;
+      openLevel(var, stride, 0);
     }
-    if (!inStorage(cur, 1)) {
-      dropTree();
-      return;
-    }
-    StrategyLevel& level = levels[depth];
-    state = 1;
-    depth++;
-    level.min = min;
-    level.max = max;
-    level.valueNode = cur;
-    cur->first = min;
-    cur->second = max;
-    cur->leaf = false;
-    cur++;
+    noteValue(Region{tree, treeSize}, min, max);
   }
 
 }
