@@ -62,6 +62,7 @@ main(int argc, char* argv[]) {
   for (int i = 2; i < argc; i++) {
     MatrixGameOptions opt("QCSP Matrix-Game", 5, false);
     opt._file.value(argv[i]);
+    opt.readBoard();
     measure<QCSPMatrixGame>(std::string("matrix-game ") + argv[i],
                             [&opt] { return new QCSPMatrixGame(opt); }, runs);
   }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -257,11 +258,61 @@ namespace {
     ProgramOutput::Output o = ProgramOutput::split(r.out, 4);
     expectSolves(o, cellsOf(o.board));
 
+    // A directory opens, but reading it fails
+    r = Process::run(TAVELIN_MATRIX_GAME, {"-file", dir, "-printBoard", "2"});
+    ASSERT_EQ(r.status, 0) << r.describe();
+    EXPECT_EQ(r.err, "matrix-game: cannot read board file \"" + dir +
+              "\", using a random board\n");
+    o = ProgramOutput::split(r.out, 4);
+    expectSolves(o, cellsOf(o.board));
+
     // The depth from the command line is then the one checked
     r = Process::run(TAVELIN_MATRIX_GAME, {"-file", path, "0"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, warning + "matrix-game: depth must be between 1 and 15, got 0\n");
+  }
+
+  /*
+   * The board file is read once: through a pipe (/dev/stdin) and a FIFO,
+   * which give their integers only once, the same answer and strategy as
+   * from the file itself.
+   */
+  TEST_F(BoardFiles, ThroughPipesAndFifosPlayAsFromTheFile) {
+    std::mt19937 rng(20261226);
+    std::bernoulli_distribution one(0.62);
+    std::vector<std::vector<int>> boards = {{1, 1, 0, 1}, {1, 0, 0, 1}};
+    for (size_t d = 2; d <= 5; d++)
+      for (int k = 0; k < 2; k++) {
+        boards.emplace_back(size_t(1) << (2 * d));
+        for (int& v : boards.back())
+          v = one(rng) ? 1 : 0;
+      }
+    std::vector<Process::Command> commands;
+    for (size_t i = 0; i < boards.size(); i++) {
+      std::string text;
+      for (int v : boards[i])
+        text += std::to_string(v) + " ";
+      std::string path = write("piped-" + std::to_string(i), text);
+      std::string fifo = dir + "/fifo-" + std::to_string(i);
+      ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+      commands.push_back({TAVELIN_MATRIX_GAME, {"-file", path}, 60});
+      commands.push_back({"/bin/sh", {"-c", "cat \"$1\" | \"$0\" -file /dev/stdin",
+                                      TAVELIN_MATRIX_GAME, path}, 60});
+      commands.push_back({"/bin/sh", {"-c", "cat \"$1\" > \"$2\" & exec \"$0\" -file \"$2\"",
+                                      TAVELIN_MATRIX_GAME, path, fifo}, 60});
+    }
+    std::vector<Process::Result> results = Process::runAll(commands);
+    for (size_t k = 0; k < results.size(); k++) {
+      const char* how[] = {"file", "pipe", "FIFO"};
+      SCOPED_TRACE("board " + std::to_string(k / 3) + " through a " + how[k % 3]);
+      const Process::Result& r = results[k];
+      ASSERT_EQ(r.status, 0) << r.describe();
+      EXPECT_EQ(r.err, "");
+      ProgramOutput::Output o = ProgramOutput::split(r.out);
+      expectSolves(o, boards[k / 3]);
+      EXPECT_EQ(o.strategy, ProgramOutput::split(results[k - k % 3].out).strategy);
+    }
   }
 
   /*

@@ -904,6 +904,7 @@ namespace {
         std::string file = boardFile(d, seed);
         MatrixGameOptions opt("QCSP Matrix-Game", d, false);
         opt._file.value(file.c_str());
+        opt.readBoard();
         Outcome st, dy;
         {
           Quiet q;

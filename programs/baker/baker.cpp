@@ -2,9 +2,10 @@
 
 int
 main(int argc, char* argv[]) {
-  BakerOptions opt("Baker Problem", 0);
-  if (!parseCommandLine(opt, argc, argv, "baker"))
-    return EXIT_FAILURE;
-  Script::run<QCSPBaker, QDFSEngine, BakerOptions>(opt);
-  return 0;
+  try {
+    BakerOptions opt("Baker Problem", 0);
+    return runProgram<QCSPBaker>(opt, argc, argv, "baker");
+  } catch (const std::bad_alloc&) {
+    return heapExhausted();
+  }
 }

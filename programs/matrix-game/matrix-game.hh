@@ -15,17 +15,31 @@ using namespace Gecode;
 /// Depth limits: two variables at least; m·m cells and the index within int
 inline const int minDepth = 1;
 inline const int maxDepth = 15;
+/// Largest side whose m·m cells and index stay within Gecode's integers
+inline const int maxSide = 46340;
 
-/// Integers of the board file \a name, up to the first token that is none
-inline bool
+/// What reading a board file gave
+enum BoardRead {
+  BR_READ,       ///< Its integers, up to the end or the first token that is none
+  BR_UNREADABLE, ///< It cannot be opened or read
+  BR_TOO_LARGE   ///< More integers than give a side of at most maxSide
+};
+
+/// Read the integers of the board file \a name into \a cells
+inline BoardRead
 readBoardFile(const char* name, std::vector<int>& cells) {
   std::ifstream in(name);
   if (!in)
-    return false;
+    return BR_UNREADABLE;
+  const std::size_t most = static_cast<std::size_t>(maxSide + 1) * (maxSide + 1) - 1;
   int v;
-  while (in >> v)
+  while (in >> v) {
+    if (cells.size() == most)
+      return BR_TOO_LARGE;
     cells.push_back(v);
-  return true;
+  }
+  // A directory opens, but reading it fails
+  return in.bad() ? BR_UNREADABLE : BR_READ;
 }
 
 /// Side of the board made of \a n integers
@@ -57,12 +71,16 @@ public:
   Driver::BoolOption _printBoard;
   /// Depth of the game
   int parameter;
+  /// The board file's integers, read once before any model is built
+  std::vector<int> boardCells;
+  /// Whether boardCells holds the board file's integers
+  bool boardFromFile;
   /// Options titled \a s, of depth \a p, printing the board when \a pb
   MatrixGameOptions(const char* s, int p, bool pb)
     : Options(s),
       _file("file", "File name for MatrixGameOptionsrix input"),
       _printBoard("printBoard", "whether to print initial board", pb),
-      parameter(p) {
+      parameter(p), boardFromFile(false) {
     add(_file);
     add(_printBoard);
   }
@@ -73,6 +91,15 @@ public:
   /// Whether the board is printed
   bool printBoard(void) const {
     return _printBoard.value();
+  }
+  /// Read the board file, once: a pipe or a FIFO gives its integers only once
+  BoardRead readBoard(void) {
+    boardCells.clear();
+    BoardRead r = readBoardFile(file(), boardCells);
+    boardFromFile = (r == BR_READ);
+    if (!boardFromFile)
+      boardCells.clear();
+    return r;
   }
   /// Gecode's help, then the depth's
   virtual void help(void) {
@@ -102,15 +129,14 @@ public:
     int d = opt.parameter;
     int m = static_cast<int>(std::pow(2.0, d));
     std::srand(static_cast<unsigned int>(std::time(nullptr)));
-    std::vector<int> cells;
-    bool fromFile = (opt.file() != nullptr) && readBoardFile(opt.file(), cells);
-    if (fromFile) {
+    const std::vector<int>& cells = opt.boardCells;
+    if (opt.boardFromFile) {
       m = boardSide(cells.size());
       d = boardDepth(m);
     }
 
     IntArgs board(m*m);
-    if (fromFile) {
+    if (opt.boardFromFile) {
       for (int i=0; i<m*m; i++)
         board[i] = cells[static_cast<std::size_t>(i)];
     } else {

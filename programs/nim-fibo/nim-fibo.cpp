@@ -2,9 +2,10 @@
 
 int
 main(int argc, char* argv[]) {
-  NimFiboOptions opt("QCSP Nim-Fibo", 3);
-  if (!parseCommandLine(opt, argc, argv, "nim-fibo"))
-    return EXIT_FAILURE;
-  Script::run<QCSPNimFibo, QDFSEngine, NimFiboOptions>(opt);
-  return 0;
+  try {
+    NimFiboOptions opt("QCSP Nim-Fibo", 3);
+    return runProgram<QCSPNimFibo>(opt, argc, argv, "nim-fibo");
+  } catch (const std::bad_alloc&) {
+    return heapExhausted();
+  }
 }

@@ -52,6 +52,24 @@ namespace Gecode { namespace Search { namespace Sequential {
     return table[id-1].quantifier;
   }
 
+  Space*
+  QDFS::cloneOf(Space*& s) {
+    try {
+      return s->clone();
+    } catch (...) {
+      /*
+       * Gecode 6.2 cannot delete a space whose clone threw (its when
+       * propagators crash on disposal): give it up, and so leak it. The
+       * search ends with the exception, so the rest can go.
+       */
+      s = nullptr;
+      delete currentSpace;
+      currentSpace = nullptr;
+      path.popTo(0);
+      throw;
+    }
+  }
+
   QDFS::QDFS(Space* s, const Options& o)
     : searchOptions(o), path(static_cast<int>(o.nogoods_limit)),
       currentSpace(nullptr), cloneDistance(0),
@@ -109,7 +127,7 @@ namespace Gecode { namespace Search { namespace Sequential {
           {
             Space* c = nullptr;
             if ((cloneDistance == 0) || (cloneDistance >= searchOptions.c_d)) {
-              c = currentSpace->clone();
+              c = cloneOf(currentSpace);
               cloneDistance = 1;
             } else {
               cloneDistance++;
@@ -191,7 +209,7 @@ namespace Gecode { namespace Search { namespace Sequential {
     while (path[l].space == nullptr)
       l--;
     cloneDistance = static_cast<unsigned int>(n - l);
-    Space* s = path[l].space->clone();
+    Space* s = cloneOf(path[l].space);
     int i = l;
     if (cloneDistance >= searchOptions.a_d) {
       // Adaptive recomputation: store a clone halfway down
@@ -210,7 +228,7 @@ namespace Gecode { namespace Search { namespace Sequential {
           path.popTo(i);
           return nullptr;
         }
-        path[i].space = s->clone();
+        path[i].space = cloneOf(s);
         cloneDistance = static_cast<unsigned int>(n - i);
       }
     }

@@ -36,6 +36,8 @@ namespace Gecode { namespace Search { namespace Sequential {
     void enter(unsigned int a);
     /// Rebuild the node of the top edge's alternative; none when it fails
     Space* recompute(void);
+    /// Clone of \a s; when cloning throws, \a s is given up and the search ends
+    Space* cloneOf(Space*& s);
     /// Quantifier of the brancher that made \a c
     static unsigned int quantifier(const Choice& c, const QSpaceInfo& qi);
   public:

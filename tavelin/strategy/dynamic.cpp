@@ -126,18 +126,22 @@ namespace Gecode {
 
   int
   DynamicStrategy::openBlock(int size) {
+    // Raised as Gecode's allocations raise it, so that the driver reports it
+    StrategyNode* nodes = newNodes(size);
+    if (nodes == nullptr)
+      throw MemoryExhausted();
     int slot;
     if (freeSlots.empty()) {
       slot = static_cast<int>(blockTable.size());
-      blockTable.push_back(Block{nullptr, 0});
+      try {
+        blockTable.push_back(Block{nullptr, 0});
+      } catch (const std::bad_alloc&) {
+        std::free(nodes);
+        throw MemoryExhausted();
+      }
     } else {
       slot = freeSlots.back();
       freeSlots.pop_back();
-    }
-    StrategyNode* nodes = newNodes(size);
-    if (nodes == nullptr) {
-      freeSlots.push_back(slot);
-      throw std::bad_alloc();
     }
     blockTable[slot] = Block{nodes, size};
     return slot;

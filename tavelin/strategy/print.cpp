@@ -1,14 +1,14 @@
 #include <tavelin/qspace.hh>
 
-#include <iomanip>
-
 namespace Gecode {
 
   namespace {
     /// One indentation cell: "|" padded with \a fill to four characters
     void
     cell(std::ostream& os, char fill) {
-      os << std::setfill(fill) << std::setw(4) << std::left << "|";
+      // Written out, so that the stream keeps its fill and adjustment
+      const char c[] = {'|', fill, fill, fill};
+      os.write(c, sizeof(c));
     }
   }
 

@@ -5,14 +5,18 @@
  * Running a built program as a child process and capturing what it
  * writes. The output goes to anonymous temporary files rather than pipes,
  * so several children can run at once without anyone draining them.
+ * Every run has a time limit: a program that hangs is killed, with all
+ * that it started, and the run fails instead of blocking the tests.
  */
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -30,17 +34,25 @@ namespace Process {
     std::string err;
     /// Exit status, or -1 when a signal ended the program
     int status = -1;
+    /// The signal that ended the program, or 0
+    int signal = 0;
+    /// Whether the program was killed at its time limit
+    bool timedOut = false;
     /// Everything, for failure messages
     std::string describe(void) const {
-      return "exit status " + std::to_string(status) +
+      return (timedOut ? std::string("killed at its time limit") :
+              (signal != 0) ? "ended by signal " + std::to_string(signal) :
+              "exit status " + std::to_string(status)) +
         "\n--- stdout\n" + out + "--- stderr\n" + err;
     }
   };
 
-  /// A program and its arguments
+  /// A program, its arguments and its time limit
   struct Command {
     std::string program;
     std::vector<std::string> args;
+    /// Seconds of wall time after which the program is killed
+    int seconds = 300;
   };
 
   /// A program that runs
@@ -48,6 +60,7 @@ namespace Process {
     pid_t pid = -1;
     std::FILE* out = nullptr;
     std::FILE* err = nullptr;
+    std::chrono::steady_clock::time_point deadline;
 
     static std::string slurp(std::FILE* f) {
       std::string s;
@@ -60,7 +73,9 @@ namespace Process {
       return s;
     }
   public:
-    explicit Child(const Command& c) : out(std::tmpfile()), err(std::tmpfile()) {
+    explicit Child(const Command& c)
+      : out(std::tmpfile()), err(std::tmpfile()),
+        deadline(std::chrono::steady_clock::now() + std::chrono::seconds(c.seconds)) {
       if ((out == nullptr) || (err == nullptr))
         throw std::runtime_error("no temporary file for " + c.program);
       std::vector<char*> argv;
@@ -85,19 +100,46 @@ namespace Process {
       posix_spawn_file_actions_addopen(&fa, STDIN_FILENO, "/dev/null", 0, 0);
       posix_spawn_file_actions_adddup2(&fa, fileno(out), STDOUT_FILENO);
       posix_spawn_file_actions_adddup2(&fa, fileno(err), STDERR_FILENO);
-      int e = posix_spawn(&pid, c.program.c_str(), &fa, nullptr, argv.data(), envp.data());
+      // A group of its own, so that a kill reaches whatever it started
+      posix_spawnattr_t sa;
+      posix_spawnattr_init(&sa);
+      posix_spawnattr_setflags(&sa, POSIX_SPAWN_SETPGROUP);
+      posix_spawnattr_setpgroup(&sa, 0);
+      int e = posix_spawn(&pid, c.program.c_str(), &fa, &sa, argv.data(), envp.data());
+      posix_spawnattr_destroy(&sa);
       posix_spawn_file_actions_destroy(&fa);
       if (e != 0)
         throw std::runtime_error("cannot start " + c.program);
     }
     Child(const Child&) = delete;
     Child& operator =(const Child&) = delete;
-    /// Wait for the end and collect the output
+    /// Wait for the end, or kill at the time limit, and collect the output
     Result finish(void) {
       Result r;
+      // Seen ended but not reaped, its id cannot be reused before the kill
+      bool ended = false;
+      while (!ended) {
+        siginfo_t info;
+        info.si_pid = 0;
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) < 0) {
+          if (errno != EINTR)
+            break;
+        } else if (info.si_pid == pid) {
+          ended = true;
+        } else if (std::chrono::steady_clock::now() >= deadline) {
+          r.timedOut = true;
+          ended = true;
+        } else {
+          std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+      }
+      // Whatever is left of its group goes with it
+      if (ended)
+        kill(-pid, SIGKILL);
       int ws = 0;
       while ((waitpid(pid, &ws, 0) < 0) && (errno == EINTR)) {}
       r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : -1;
+      r.signal = WIFSIGNALED(ws) ? WTERMSIG(ws) : 0;
       r.out = slurp(out);
       r.err = slurp(err);
       out = err = nullptr;
@@ -109,10 +151,11 @@ namespace Process {
     }
   };
 
-  /// Run \a program with \a args to its end
+  /// Run \a program with \a args to its end, for at most \a seconds
   inline Result
-  run(const std::string& program, const std::vector<std::string>& args) {
-    return Child(Command{program, args}).finish();
+  run(const std::string& program, const std::vector<std::string>& args,
+      int seconds = Command().seconds) {
+    return Child(Command{program, args, seconds}).finish();
   }
 
   /// Run all \a commands, a few at a time; results in the same order
