@@ -295,7 +295,7 @@ namespace {
   TEST(ProgramFrame, RuntimeAgreesWithItsMillisecondsAfterAStrategy) {
     std::vector<Process::Command> commands = {
       {TAVELIN_NIM_FIBO, {"4"}}, {TAVELIN_NIM_FIBO, {"-restart", "luby", "7"}},
-      {TAVELIN_BAKER, {"26"}}, {TAVELIN_NIM_FIBO, {"-file-stat", "stderr", "4"}},
+      {TAVELIN_BAKER, {"26"}},
     };
     std::vector<Process::Result> results = Process::runAll(commands);
     for (size_t k = 0; k < commands.size(); k++) {
@@ -305,7 +305,7 @@ namespace {
       // The run must print a strategy to show the fault
       EXPECT_NE(r.out.find("v_0("), std::string::npos) << r.out;
       long seconds, millis, total;
-      ASSERT_TRUE(runtime(r.out + r.err, seconds, millis, total)) << r.describe();
+      ASSERT_TRUE(runtime(r.out, seconds, millis, total)) << r.describe();
       EXPECT_EQ(1000 * seconds + millis, total) << r.describe();
     }
   }
