@@ -249,8 +249,13 @@ namespace {
         args.push_back(i.parameter);
         commands.push_back({i.program, args, 120});
       }
+    // The time mode asks for the answer once per iteration
+    for (const Instance& i : instances)
+      commands.push_back({i.program, {"-mode", "time", "-samples", "2", "-iterations", "2",
+                                      "-restart", "luby", "-solutions", "0", i.parameter}, 120});
     std::vector<Process::Result> results = Process::runAll(commands);
     size_t runs = std::size(instances) * (variants.size() + 1);
+    size_t stats = runs + 2 * std::size(instances);
     std::vector<long> solutions;
     ProgramOutput::Output plain;
     for (size_t k = 0; k < runs; k++) {
@@ -269,9 +274,10 @@ namespace {
     for (size_t k = runs; k < commands.size(); k++) {
       SCOPED_TRACE(line(commands[k]));
       ASSERT_EQ(results[k].status, 0) << results[k].describe();
-      EXPECT_NE(results[k].out.find("\tsolutions:    " +
-                                    std::to_string(solutions[(k - runs) / 2]) + "\n"),
-                std::string::npos) << results[k].out;
+      std::string expected = (k < stats) ?
+        "\tsolutions:    " + std::to_string(solutions[(k - runs) / 2]) + "\n" :
+        "\truntime: ";
+      EXPECT_NE(results[k].out.find(expected), std::string::npos) << results[k].out;
     }
   }
 

@@ -94,11 +94,11 @@ public:
   }
   /// Read the board file, once: a pipe or a FIFO gives its integers only once
   BoardRead readBoard(void) {
-    boardCells.clear();
-    BoardRead r = readBoardFile(file(), boardCells);
+    std::vector<int>().swap(boardCells);
+    BoardRead r = (file() != nullptr) ? readBoardFile(file(), boardCells) : BR_UNREADABLE;
     boardFromFile = (r == BR_READ);
     if (!boardFromFile)
-      boardCells.clear();
+      std::vector<int>().swap(boardCells);
     return r;
   }
   /// Gecode's help, then the depth's
