@@ -38,17 +38,22 @@ namespace Gecode { namespace Int {
       GECODE_ME_CHECK(x0.eq(home, x1.val()));
       return ES_OK;
     }
+    unsigned int common;
     {
+      ViewRanges<View> r0(x0), r1(x1);
+      Iter::Ranges::Inter<ViewRanges<View>,ViewRanges<View> > i(r0, r1);
+      common = Iter::Ranges::size(i);
+    }
+    // A shadow without some of the universal's values would quantify over fewer
+    if (common != x0.size())
+      return ES_FAILED;
+    (void) new (home) Watch<View>(home, x0, x1);
+    countWatch(home, 1);
+    // Narrowed once subscribed: the watch runs again and ends as usual
+    if (common != x1.size()) {
       ViewRanges<View> r0(x0);
       GECODE_ME_CHECK(x1.inter_r(home, r0, false));
     }
-    // A shadow without some of the universal's values would quantify over fewer
-    if (x1.size() != x0.size())
-      return ES_FAILED;
-    if (x1.assigned())
-      return ES_OK;
-    (void) new (home) Watch<View>(home, x0, x1);
-    countWatch(home, 1);
     return ES_OK;
   }
 
