@@ -245,6 +245,7 @@ namespace Gecode { namespace Search { namespace Sequential {
         QSpaceInfo& qi = quantified(*s);
         if (qi.strategyRecording)
           qi.sharedInfo->strategy->strategyNoteFailure();
+        qi.sharedInfo->forgetChoice();
         fail++;
         delete s;
         path.popTo(i + 1);
