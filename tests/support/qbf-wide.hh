@@ -24,13 +24,13 @@ namespace QbfWide {
    * watch fires between the commits of the outer levels. With \a wide:
    * 4 to 10 variables in runs of one or two, up to twice as many
    * clauses, among them units and clauses of 5 to 14 literals that
-   * repeat or complement literals.
+   * repeat or complement literals; \a maxVars raises the 10.
    */
   inline Qbf::Formula
-  alternatingFormula(uint64_t seed, bool wide) {
+  alternatingFormula(uint64_t seed, bool wide, int maxVars = 10) {
     QcspOracle::Random r(seed);
     Qbf::Formula f;
-    int n = wide ? r.in(4, 10) : r.in(4, 6);
+    int n = wide ? r.in(4, maxVars) : r.in(4, 6);
     bool u = (r(2) == 0);
     bool byRun = (r(2) == 0);
     int run = 0;
