@@ -13,6 +13,20 @@
 
 namespace Gecode {
 
+  /// %Exception: a variable is declared universal after it was branched on
+  class UniversalAfterBranch : public Exception {
+  public:
+    UniversalAfterBranch(const char* l)
+      : Exception(l, "Variable declared universal after branching on it") {}
+  };
+
+  /// %Exception: a variable is declared universal a second time
+  class UniversalTwice : public Exception {
+  public:
+    UniversalTwice(const char* l)
+      : Exception(l, "Variable declared universal twice") {}
+  };
+
   /// Quantifier of a variable or of a brancher
   enum QuantifierType {
     QT_EXISTENTIAL = 0,
@@ -100,7 +114,9 @@ namespace Gecode {
    * \brief Mix-in that makes a model space quantified
    *
    * A model derives from Gecode::Space (through the script base) and from
-   * this class. It declares its universal variables, then states its
+   * this class. It declares its universal variables before it posts any
+   * constraint on them (a declaration after a post that narrowed a
+   * variable quantifies only over what is left), then states its
    * quantifier prefix together with its branching through branch.
    */
   class QSpaceInfo {
@@ -120,6 +136,10 @@ namespace Gecode {
       void noteChoice(int var, const BoolVar& x);
       /// Note the last choice again, with the bounds its variable has now
       void noteChoiceAgain(void);
+      /// Forget the last choice noted, whose space may go
+      void forgetChoice(void);
+      /// Engine that drives the recorder, or none
+      const void* recordingEngine;
       /// Shared object whose recorder follows \a flags
       QSpaceSharedInfoO(unsigned int flags);
       /// Deep copy, recorder included
@@ -189,9 +209,14 @@ namespace Gecode {
     /// Makes the class polymorphic, for casts to and from Space
     virtual void vtableAnchor(void) {}
 
-    /// Declare \a x universal: post a watch between \a x and its new shadow
+    /**
+     * \brief Declare \a x universal: post a watch between \a x and its new shadow
+     *
+     * Throws UniversalTwice for a variable declared before, and
+     * UniversalAfterBranch for one that branch has already taken.
+     */
     void declareUniversal(Home home, const IntVar& x);
-    /// Declare \a x universal: post a watch between \a x and its new shadow
+    /// Declare the Boolean variable \a x universal, as for integer variables
     void declareUniversal(Home home, const BoolVar& x);
 
     /**
@@ -231,6 +256,9 @@ namespace Gecode {
     void updateQSpaceInfo(const BrancherHandle& bh, unsigned int quantifier,
                           const IntVarArgs& x);
   private:
+    /// Variables that branch has taken, while the model is built
+    IntVarArgs prefixIntVars;
+    BoolVarArgs prefixBoolVars;
     QSpaceInfo(const QSpaceInfo&) = delete;
     QSpaceInfo& operator =(const QSpaceInfo&) = delete;
   };

@@ -92,8 +92,6 @@ namespace Gecode {
      * gives a number beyond 32 bits.
      */
     long long treeNodes(int from, int to, long long base) const;
-    /// Release the node storage and stop recording
-    virtual void dropTree(void);
     /// Whether \a var is a registered global index
     bool registered(int var) const;
     /// Level on the current path that the search moved on at with \a var, or -1
@@ -114,8 +112,6 @@ namespace Gecode {
     /// Write the subtree at \a n of \a size nodes in \a r at depth \a d
     void printSubtree(std::ostream& os, Region r, const StrategyNode* n,
                       int size, int d) const;
-    /// Where a subtree read at \a n really starts: follows links between blocks
-    virtual bool follow(Region& r, const StrategyNode*& n, int& size) const;
     /**
      * \brief Merge the path of the solution \a solved into the tree
      *
@@ -123,16 +119,6 @@ namespace Gecode {
      * of tree and \a b nodes of storage below it.
      */
     void mergeSolution(const QSpaceInfo& solved, Region r, int s, int b);
-    /**
-     * \brief Continue the walk of mergeSolution at the end of a block's range
-     *
-     * Entered at \a cur before the variable \a var; follows the link there
-     * unless \a writing, else links a new block. Gives false when the walk
-     * cannot go on.
-     */
-    virtual bool enterBlock(int var, Region& r, int& s, int& b, bool& writing);
-    /// The walk of mergeSolution keeps (or discards) the subtrees below \a var
-    virtual void belowVariable(int var, bool keep);
   public:
     /// Empty recorder: nothing registered, no storage
     Strategy(void);
@@ -156,6 +142,23 @@ namespace Gecode {
     virtual void strategyNoteChoice(int var, int min, int max);
     /// Register variable \a var with \a alternatives possible children
     void strategyRegisterVariable(int var, int alternatives);
+  protected:
+    /// Release the node storage and stop recording
+    virtual void dropTree(void);
+    /// Where a subtree read at \a n really starts: follows links between blocks
+    virtual bool follow(Region& r, const StrategyNode*& n, int& size) const;
+    /**
+     * \brief Continue the walk of mergeSolution at the end of a block's range
+     *
+     * Entered at \a cur before the variable \a var; follows the link there
+     * unless \a writing, else links a new block. Gives false when the walk
+     * cannot go on.
+     */
+    virtual bool enterBlock(int var, Region& r, int& s, int& b, bool& writing);
+    /// The walk of mergeSolution keeps (or discards) the subtrees below \a var
+    virtual void belowVariable(int var, bool keep);
+    /// Say once on standard error that the notes came out of order, and drop the tree
+    void disordered(void);
   private:
     Strategy& operator =(const Strategy&) = delete;
   };
@@ -222,13 +225,10 @@ namespace Gecode {
     void releaseBlocks(std::vector<int>& list);
     /// Append the blocks of \a from to \a to and empty \a from
     static void moveBlocks(std::vector<int>& from, std::vector<int>& to);
-    /// Release all storage, blocks included, and stop recording
-    virtual void dropTree(void);
     /// Report that a level does not fit into a block, and stop recording
     void cannotStoreLevel(void);
     /// Storage region of \a n among the first block and the block table
     Region regionOf(const StrategyNode* n) const;
-    virtual bool follow(Region& r, const StrategyNode*& n, int& size) const;
   public:
     /// Empty recorder: nothing registered, no storage
     DynamicStrategy(void);
@@ -242,6 +242,10 @@ namespace Gecode {
     virtual bool strategyInit(void);
     virtual void strategyReset(void);
     virtual void strategyNoteChoice(int var, int min, int max);
+  protected:
+    /// Release all storage, blocks included, and stop recording
+    virtual void dropTree(void);
+    virtual bool follow(Region& r, const StrategyNode*& n, int& size) const;
   };
 
   /**
@@ -272,9 +276,6 @@ namespace Gecode {
    * block opened for its variable node and those moved up to it.
    */
   class DynamicExpandStrategy : public DynamicStrategy {
-  protected:
-    virtual bool enterBlock(int var, Region& r, int& s, int& b, bool& writing);
-    virtual void belowVariable(int var, bool keep);
   public:
     /// Empty recorder: nothing registered, no storage
     DynamicExpandStrategy(void);
@@ -286,6 +287,9 @@ namespace Gecode {
     virtual void strategyNoteFailure(void);
     virtual void strategyNoteSolution(const QSpaceInfo& solved);
     virtual void strategyNoteChoice(int var, int min, int max);
+  protected:
+    virtual bool enterBlock(int var, Region& r, int& s, int& b, bool& writing);
+    virtual void belowVariable(int var, bool keep);
   };
 
 }

@@ -30,7 +30,17 @@ namespace {
   class Model : public Gecode::Space, public Gecode::QSpaceInfo {
   public:
     Gecode::IntVarArray x;
+    /// How the variables are branched, each in prefix order
+    enum Branching {
+      VAL_MIN,      ///< one value per choice
+      VALUES_MIN,   ///< one alternative per value
+      SPLIT_FIRST,  ///< halves while more than two values are left, then values
+      MEDIAN_FIRST, ///< the median or not while more than two values are left, then halves
+      SPLIT_MAX     ///< upper halves while more than three values, then values downwards
+    };
     Model(const Instance& in, bool valuePerAlternative)
+      : Model(in, valuePerAlternative ? VALUES_MIN : VAL_MIN) {}
+    Model(const Instance& in, Branching how)
       : x(*this, static_cast<int>(in.size())) {
       for (size_t i = 0; i < in.size(); i++)
         x[static_cast<int>(i)] = Gecode::IntVar(*this, Gecode::IntSet(Gecode::IntArgs(in.dom[i])));
@@ -41,13 +51,43 @@ namespace {
         Gecode::IntVarArgs y;
         for (int v : k.var)
           y << x[v];
-        if (k.difference && (k.c == 0))
+        if (k.guard >= 0) {
+          Gecode::BoolVar b(*this, 0, 1);
+          Gecode::rel(*this, y[k.guard], k.guardRel, k.guardC, b);
+          Gecode::linear(*this, Gecode::IntArgs(k.coef), y, k.rel, k.c,
+                         Gecode::Reify(b, Gecode::RM_IMP));
+        } else if (k.difference && (k.c == 0))
           Gecode::rel(*this, y[0], k.rel, y[1], k.ipl);
         else
           Gecode::linear(*this, Gecode::IntArgs(k.coef), y, k.rel, k.c, k.ipl);
       }
-      branch(*this, Gecode::IntVarArgs(x), Gecode::INT_VAR_NONE(),
-             valuePerAlternative ? Gecode::INT_VALUES_MIN() : Gecode::INT_VAL_MIN());
+      if ((how == VAL_MIN) || (how == VALUES_MIN)) {
+        branch(*this, Gecode::IntVarArgs(x), Gecode::INT_VAR_NONE(),
+               (how == VALUES_MIN) ? Gecode::INT_VALUES_MIN() : Gecode::INT_VAL_MIN());
+        return;
+      }
+      // Several branchers per variable: every choice on x[i] before x[i+1]
+      Gecode::QIntBranchFilter above2 = [](const Gecode::Space&, Gecode::IntVar v, int) {
+        return v.size() > 2;
+      };
+      Gecode::QIntBranchFilter above3 = [](const Gecode::Space&, Gecode::IntVar v, int) {
+        return v.size() > 3;
+      };
+      for (int i = 0; i < x.size(); i++)
+        switch (how) {
+        case SPLIT_FIRST:
+          branch(*this, x[i], Gecode::INT_VAR_NONE(), Gecode::INT_VAL_SPLIT_MIN(), above2);
+          branch(*this, x[i], Gecode::INT_VAR_NONE(), Gecode::INT_VAL_MIN());
+          break;
+        case MEDIAN_FIRST:
+          branch(*this, x[i], Gecode::INT_VAR_NONE(), Gecode::INT_VAL_MED(), above2);
+          branch(*this, x[i], Gecode::INT_VAR_NONE(), Gecode::INT_VAL_SPLIT_MIN());
+          break;
+        default:
+          branch(*this, x[i], Gecode::INT_VAR_NONE(), Gecode::INT_VAL_SPLIT_MAX(), above3);
+          branch(*this, x[i], Gecode::INT_VAR_NONE(), Gecode::INT_VALUES_MAX());
+          break;
+        }
     }
     Model(Model& s) : Gecode::Space(s), Gecode::QSpaceInfo(*this, s) {
       x.update(*this, s.x);
@@ -210,6 +250,111 @@ namespace {
               << t.stops << " stops" << std::endl;
     RecordProperty("instances", static_cast<int>(t.instances));
     RecordProperty("true", static_cast<int>(t.truths));
+  }
+
+  /**
+   * \brief Instance \a in with some constraints under a guard
+   *
+   * A reified guard, over a universal variable too, prunes it or not
+   * depending on when its events arrive: the shape that catches a
+   * rebuilt node that differs from the one reached on the way down.
+   */
+  Instance
+  guarded(Instance in, unsigned int seed) {
+    QcspOracle::Random r(seed);
+    static const Gecode::IntRelType rels[] = {
+      Gecode::IRT_EQ, Gecode::IRT_NQ, Gecode::IRT_LQ, Gecode::IRT_GQ
+    };
+    for (QcspOracle::Constraint& k : in.cons) {
+      if (r(3) != 0)
+        continue;
+      int g = r(static_cast<int>(in.size()));
+      const std::vector<int>& d = in.dom[static_cast<size_t>(g)];
+      k.guard = static_cast<int>(k.var.size());
+      k.var.push_back(g);
+      k.coef.push_back(0);
+      k.guardRel = rels[r(4)];
+      k.guardC = d[static_cast<size_t>(r(static_cast<int>(d.size())))];
+      k.ipl = Gecode::IPL_DEF;
+      k.difference = false;
+    }
+    return in;
+  }
+
+  /// Answer and strategy text of instance \a in branched as \a how
+  Run
+  searchGrid(const Instance& in, Model::Branching how, unsigned int cd, unsigned int ad) {
+    Gecode::Search::Options o;
+    o.clone = false;
+    o.c_d = cd;
+    o.a_d = ad;
+    std::unique_ptr<Gecode::Search::Engine> e(Gecode::Search::qdfs(new Model(in, how), o));
+    std::unique_ptr<Gecode::Space> solved(e->next());
+    Run r{solved != nullptr, "", e->statistics().node, e->statistics().fail, 0};
+    if (solved) {
+      std::ostringstream os;
+      dynamic_cast<Model&>(*solved).printStrategy(os);
+      r.strategy = os.str();
+    }
+    return r;
+  }
+
+  /// Empty when every cell of the grid agrees with the minimax \a truth and with c_d 1
+  std::string
+  gridDisagreement(const Instance& in, Model::Branching how, bool truth) {
+    static const unsigned int cds[] = {2, 3, 8, 100};
+    static const unsigned int ads[] = {0, 1, 2, 100};
+    Run reference = searchGrid(in, how, 1, 0);
+    if (reference.truth != truth)
+      return std::string("c_d 1 says ") + (reference.truth ? "true" : "false");
+    // With several branchers per variable the text numbers branchers, not variables
+    if (truth && (how == Model::VAL_MIN)) {
+      StrategyCheck::Report rep = StrategyCheck::check(in, reference.strategy, false);
+      if (!rep.loss.empty())
+        return "strategy: " + rep.loss + "\n" + reference.strategy;
+    }
+    for (unsigned int cd : cds)
+      for (unsigned int ad : ads) {
+        Run r = searchGrid(in, how, cd, ad);
+        if ((r.truth != reference.truth) || (r.strategy != reference.strategy) ||
+            (r.nodes != reference.nodes))
+          return "c_d " + std::to_string(cd) + " a_d " + std::to_string(ad) + ": " +
+            (r.truth ? "true" : "false") + ", " + std::to_string(r.nodes) +
+            " nodes, strategy\n" + r.strategy + "against " +
+            std::to_string(reference.nodes) + " nodes, strategy\n" + reference.strategy;
+      }
+    return "";
+  }
+
+  /*
+   * Several choices per variable put propagation events between the
+   * commits that a rebuilt node replays: every cell of the c_d / a_d grid
+   * must give the answer, the strategy and the node count of a search
+   * that clones every node.
+   */
+  TEST(Differential, SeveralChoicesPerVariableUnderEveryDistance) {
+    const unsigned int n = 5000;
+    const Model::Branching hows[] = {
+      Model::SPLIT_FIRST, Model::MEDIAN_FIRST, Model::SPLIT_MAX, Model::VAL_MIN
+    };
+    unsigned int truths = 0, reported = 0, bad = 0;
+    for (unsigned int seed = 0; seed < n; seed++) {
+      Instance in = guarded(QcspOracle::randomInstance(100000 + seed), seed);
+      Model::Branching how = hows[seed % 4];
+      bool truth = QcspOracle::Oracle(in).wins();
+      truths += truth ? 1 : 0;
+      std::string what = gridDisagreement(in, how, truth);
+      if (what.empty())
+        continue;
+      bad++;
+      if (++reported <= 10)
+        ADD_FAILURE() << "seed " << (100000 + seed) << " (branching " << how << "), "
+                      << (truth ? "true" : "false") << ":\n" << QcspOracle::toString(in)
+                      << what;
+    }
+    EXPECT_EQ(bad, 0U);
+    EXPECT_GT(truths, n / 10);
+    EXPECT_LT(truths, n - n / 10);
   }
 
 }

@@ -12,6 +12,7 @@
 #include "support/qbf-formula.hh"
 #include "support/qbf-model.hh"
 #include "support/qbf-qdimacs.hh"
+#include "support/qbf-wide.hh"
 
 namespace {
 
@@ -40,6 +41,33 @@ namespace {
     EXPECT_EQ(reported, 0U);
     EXPECT_GT(truths, 0U);
     EXPECT_LT(truths, n);
+  }
+
+  TEST(QbfDepqbf, LargerAlternatingFormulasUnderSeveralDistances) {
+    if (access(depqbf, X_OK) != 0)
+      GTEST_SKIP() << depqbf << " is not installed (Debian package depqbf): "
+                   << "nothing to compare with";
+    struct Distances { unsigned int c_d, a_d; };
+    const Distances grid[] = {{1, 0}, {3, 1}, {8, 2}, {100, 100}};
+    unsigned int reported = 0, truths = 0;
+    const unsigned int n = 300;
+    for (unsigned int seed = 0; seed < n; seed++) {
+      Qbf::Formula f = QbfWide::alternatingFormula(2000000 + seed, true, 28);
+      std::string text = Qdimacs::write(f), output, strategy;
+      Qdimacs::Answer a = Qdimacs::solve(depqbf, text, output);
+      ASSERT_NE(a, Qdimacs::OTHER) << text << output;
+      truths += (a == Qdimacs::TRUE) ? 1 : 0;
+      for (const Distances& d : grid) {
+        bool solved = QbfModel::solve(f, (seed % 2) == 1, d.c_d, d.a_d, strategy);
+        if ((solved != (a == Qdimacs::TRUE)) && (++reported <= 10))
+          ADD_FAILURE() << "alternating seed " << (2000000 + seed) << ", c_d " << d.c_d
+                        << " a_d " << d.a_d << ": qdfs says " << (solved ? "true" : "false")
+                        << "\n" << Qbf::toString(f) << text;
+      }
+    }
+    EXPECT_EQ(reported, 0U);
+    EXPECT_GT(truths, n / 10);
+    EXPECT_LT(truths, n - n / 10);
   }
 
 }

@@ -17,6 +17,10 @@
 #include "support/qbf-formula.hh"
 #include "support/qbf-model.hh"
 #include "support/qbf-strategy.hh"
+#include "support/qbf-wide.hh"
+
+#include <memory>
+#include <sstream>
 
 namespace {
 
@@ -94,6 +98,72 @@ namespace {
     EXPECT_LT(truths, n - n / 5);
     std::cout << "qbf differential: " << n << " formulas, " << truths << " true, "
               << (n - truths) << " false" << std::endl;
+  }
+
+  /// Answer and strategy text of \a f under clone distance \a cd and adaptive distance \a ad
+  std::pair<bool, std::string>
+  solveGrid(const Qbf::Formula& f, bool maxFirst, unsigned int cd, unsigned int ad) {
+    Gecode::Search::Options o;
+    o.clone = false;
+    o.c_d = cd;
+    o.a_d = ad;
+    std::unique_ptr<Gecode::Search::Engine>
+      e(Gecode::Search::qdfs(new QbfModel::Model(f, maxFirst), o));
+    std::unique_ptr<Gecode::Space> solved(e->next());
+    std::ostringstream os;
+    if (solved)
+      dynamic_cast<QbfModel::Model&>(*solved).printStrategy(os);
+    return {solved != nullptr, os.str()};
+  }
+
+  /**
+   * \brief Empty when every cell of the grid agrees with minimax
+   *
+   * Every cell must give the answer and a winning strategy. The texts
+   * may differ between cells: cloning compacts the literals of the
+   * quantified clauses in the space that is cloned, so the nodes of the
+   * way down depend on where clones are taken.
+   */
+  std::string
+  gridDisagreement(const Qbf::Formula& f, bool maxFirst, bool truth) {
+    static const unsigned int cds[] = {1, 2, 3, 8, 100};
+    static const unsigned int ads[] = {0, 1, 2, 100};
+    for (unsigned int cd : cds)
+      for (unsigned int ad : ads) {
+        std::pair<bool, std::string> r = solveGrid(f, maxFirst, cd, ad);
+        std::string cell = "c_d " + std::to_string(cd) + " a_d " + std::to_string(ad) + ": ";
+        if (r.first != truth)
+          return cell + (r.first ? "true" : "false");
+        std::string loss = truth ? QbfStrategy::check(f, r.second) : "";
+        if (!loss.empty())
+          return cell + "strategy\n" + r.second + loss;
+      }
+    return "";
+  }
+
+  /*
+   * Alternating quantifiers, short and long clauses put rank-rule and
+   * watch events between the commits that a rebuilt node replays.
+   */
+  TEST(QbfDifferential, AlternatingPrefixesUnderEveryDistance) {
+    const unsigned int n = 10000;
+    unsigned int truths = 0, reported = 0, bad = 0;
+    for (unsigned int seed = 0; seed < n; seed++) {
+      Qbf::Formula f = QbfWide::alternatingFormula(seed, (seed % 4) >= 2);
+      bool truth = Qbf::wins(f);
+      truths += truth ? 1 : 0;
+      std::string what = gridDisagreement(f, (seed % 2) == 1, truth);
+      if (what.empty())
+        continue;
+      bad++;
+      if (++reported <= 10)
+        ADD_FAILURE() << "alternating seed " << seed << ((seed % 2) ? " (INT_VAL_MAX)" : " (INT_VAL_MIN)")
+                      << ", " << (truth ? "true" : "false") << ":\n" << Qbf::toString(f) << what;
+    }
+    EXPECT_EQ(bad, 0U);
+    EXPECT_GT(truths, n / 10);
+    EXPECT_LT(truths, n - n / 10);
+    std::cout << "qbf alternating prefixes: " << n << " formulas, " << truths << " true" << std::endl;
   }
 
 }

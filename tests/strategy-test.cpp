@@ -212,18 +212,22 @@ namespace {
   class StrategyOrder : public ::testing::TestWithParam<OrderCase> {};
 
   // Input that breaks the branching order must never reach outside the
-  // storage (the sanitizer build checks), and leaves no tree to print.
+  // storage (the sanitizer build checks), and leaves no tree to print;
+  // the drop is said once, so an empty strategy never passes silently.
   TEST_P(StrategyOrder, DropsTheTree) {
     const OrderCase& t = GetParam();
     for (std::unique_ptr<Strategy>& r : choiceRecorders()) {
       registerAll(*r, t.alternatives);
       ASSERT_TRUE(r->strategyInit());
+      ::testing::internal::CaptureStderr();
       replay(*r, t.notes);
       EXPECT_EQ(text(*r), "\n");
       // Nothing later brings a tree back
       r->strategyReset();
       replay(*r, {c(0,0,0), SOL});
       EXPECT_EQ(text(*r), "\n");
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                "Strategy notes out of order, the strategy is dropped.\n");
     }
   }
 

@@ -174,7 +174,7 @@ namespace {
   TEST(Watch, Post) {
     const std::vector<PostCase> cases{
       {"Equal", IntSet(0, 5), IntSet(0, 5), 6, ES_OK, {0, 1, 2, 3, 4, 5}, true, false},
-      {"NarrowerShadow", IntSet(0, 5), IntSet(1, 3), 6, ES_OK, {1, 2, 3}, true, true},
+      {"NarrowerShadow", IntSet(0, 5), IntSet(1, 3), 6, ES_FAILED, {0, 1, 2, 3, 4, 5}, false, false},
       {"WrongSize", IntSet(0, 5), IntSet(0, 5), 4, ES_FAILED, {0, 1, 2, 3, 4, 5}, false, false},
       {"AssignedShadow", IntSet(0, 5), IntSet(4, 4), 6, ES_OK, {4}, false, false},
       {"AssignedShadowOutside", IntSet(0, 5), IntSet(7, 7), 6, ES_FAILED, {}, false, false},

@@ -1,5 +1,19 @@
 namespace Gecode {
 
+  /// Throw unless \a x may still be declared universal
+  template<class Var, class VarArgs>
+  inline void
+  requireUndeclared(const Var& x, const VarArgs& universals, const VarArgs& branched) {
+    // A branched variable is branched itself, not through its shadow
+    for (int i = 0; i < branched.size(); i++)
+      if (branched[i].varimp() == x.varimp())
+        throw UniversalAfterBranch("QSpaceInfo::declareUniversal");
+    // A second watch would fail the first shadow's assignment
+    for (int i = 0; i < universals.size(); i++)
+      if (universals[i].varimp() == x.varimp())
+        throw UniversalTwice("QSpaceInfo::declareUniversal");
+  }
+
   /*
    * The shadow copies the variable's exact domain, holes included, so the
    * watch always links the two and branching on the shadow covers exactly
@@ -7,6 +21,7 @@ namespace Gecode {
    */
   inline void
   QSpaceInfo::declareUniversal(Home home, const IntVar& x) {
+    requireUndeclared(x, universalIntVars, prefixIntVars);
     if (home.failed())
       return;
     IntVarRanges r(x);
@@ -19,6 +34,7 @@ namespace Gecode {
 
   inline void
   QSpaceInfo::declareUniversal(Home home, const BoolVar& x) {
+    requireUndeclared(x, universalBoolVars, prefixBoolVars);
     if (home.failed())
       return;
     BoolVar y(home, x.min(), x.max());

@@ -8,7 +8,7 @@ namespace Gecode { namespace Int {
   /**
    * \brief Watch between a universal variable \a x0 and its shadow \a x1
    *
-   * Fails as soon as \a x0 has lost values other than through the watch,
+   * Fails as soon as \a x0 lacks a value that the shadow still offers,
    * that is, when the model's constraints prune a universal variable.
    * Otherwise keeps the domain of \a x0 equal to the shadow's, down to the
    * shadow's value. While it lives it counts in the space's
@@ -19,10 +19,8 @@ namespace Gecode { namespace Int {
   protected:
     using BinaryPropagator<View,PC_INT_DOM>::x0;
     using BinaryPropagator<View,PC_INT_DOM>::x1;
-    /// Size of the domain of \a x0 as the watch last left it
-    int domainSize;
     /// Constructor for posting
-    Watch(Home home, View x0, View x1, int domainSize);
+    Watch(Home home, View x0, View x1);
     /// Constructor for cloning \a p
     Watch(Space& home, Watch& p);
   public:
@@ -40,7 +38,7 @@ namespace Gecode { namespace Int {
    * \brief Watch between a universal Boolean variable \a x0 and its shadow \a x1
    *
    * The same duties as the integer watch: fails when \a x0 is assigned
-   * before its shadow, and assigns \a x0 the shadow's value.
+   * other than to the shadow's value, and assigns \a x0 the shadow's value.
    */
   template<>
   class Watch<BoolView> : public BinaryPropagator<BoolView,PC_BOOL_VAL> {

@@ -8,13 +8,13 @@ namespace Gecode { namespace Int {
 
   template<class View>
   inline
-  Watch<View>::Watch(Home home, View y0, View y1, int n)
-    : BinaryPropagator<View,PC_INT_DOM>(home, y0, y1), domainSize(n) {}
+  Watch<View>::Watch(Home home, View y0, View y1)
+    : BinaryPropagator<View,PC_INT_DOM>(home, y0, y1) {}
 
   template<class View>
   inline
   Watch<View>::Watch(Space& home, Watch& p)
-    : BinaryPropagator<View,PC_INT_DOM>(home, p), domainSize(p.domainSize) {}
+    : BinaryPropagator<View,PC_INT_DOM>(home, p) {}
 
   template<class View>
   Actor*
@@ -38,39 +38,48 @@ namespace Gecode { namespace Int {
       GECODE_ME_CHECK(x0.eq(home, x1.val()));
       return ES_OK;
     }
-    GECODE_ME_CHECK(x0.lq(home, x1.max()));
-    GECODE_ME_CHECK(x1.lq(home, x0.max()));
-    GECODE_ME_CHECK(x0.gq(home, x1.min()));
-    GECODE_ME_CHECK(x1.gq(home, x0.min()));
-    (void) new (home) Watch<View>(home, x0, x1, n);
+    unsigned int common;
+    {
+      ViewRanges<View> r0(x0), r1(x1);
+      Iter::Ranges::Inter<ViewRanges<View>,ViewRanges<View> > i(r0, r1);
+      common = Iter::Ranges::size(i);
+    }
+    // A shadow without some of the universal's values would quantify over fewer
+    if (common != x0.size())
+      return ES_FAILED;
+    (void) new (home) Watch<View>(home, x0, x1);
     countWatch(home, 1);
+    // Narrowed once subscribed: the watch runs again and ends as usual
+    if (common != x1.size()) {
+      ViewRanges<View> r0(x0);
+      GECODE_ME_CHECK(x1.inter_r(home, r0, false));
+    }
     return ES_OK;
   }
 
   template<class View>
   ExecStatus
   Watch<View>::propagate(Space& home, const ModEventDelta&) {
-    // Any loss of values not made here comes from the model's constraints
-    if (static_cast<int>(x0.size()) != domainSize)
-      return ES_FAILED;
+    /*
+     * Only the model's constraints can take from x0 a value that the
+     * shadow still offers. Looking at the domains alone, not at what
+     * happened since the last run, keeps the outcome independent of the
+     * order in which one propagation delivers its events.
+     */
+    {
+      ViewRanges<View> r0(x0), r1(x1);
+      if (!Iter::Ranges::subset(r1, r0))
+        return ES_FAILED;
+    }
     if (x1.assigned()) {
       GECODE_ME_CHECK(x0.eq(home, x1.val()));
       countWatch(home, -1);
       return home.ES_SUBSUMED(*this);
     }
     {
-      ViewRanges<View> r0(x0);
-      GECODE_ME_CHECK(x1.inter_r(home, r0, false));
-    }
-    {
       ViewRanges<View> r1(x1);
       GECODE_ME_CHECK(x0.narrow_r(home, r1, false));
     }
-    if (x0.assigned()) {
-      countWatch(home, -1);
-      return home.ES_SUBSUMED(*this);
-    }
-    domainSize = static_cast<int>(x0.size());
     return ES_FIX;
   }
 
@@ -109,8 +118,8 @@ namespace Gecode { namespace Int {
 
   inline ExecStatus
   Watch<BoolView>::propagate(Space& home, const ModEventDelta&) {
-    // While the watch lives both views are open: an assigned x0 was pruned
-    if (x0.assigned())
+    // An assigned x0 lost a value that the shadow offers, unless both agree
+    if (x0.assigned() && (!x1.assigned() || (x0.val() != x1.val())))
       return ES_FAILED;
     if (x1.assigned()) {
       GECODE_ME_CHECK(x0.eq(home, x1.val()));

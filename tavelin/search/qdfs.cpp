@@ -27,6 +27,13 @@ namespace Gecode { namespace Search { namespace Sequential {
       }
     }
 
+    /// Whether \a a and \a b refer to one shared object
+    bool
+    sameObject(const QSpaceInfo::QSpaceSharedInfo& a,
+               const QSpaceInfo::QSpaceSharedInfo& b) {
+      return a.operator ->() == b.operator ->();
+    }
+
     /// Whether at most the \a watched watch propagators are left in \a s
     bool
     onlyWatchesLeft(const Space& s, int watched) {
@@ -79,11 +86,12 @@ namespace Gecode { namespace Search { namespace Sequential {
       requireQuantified(s, !o.clone);
       if (s->status(*this) != SS_FAILED) {
         currentSpace = snapshot(s, searchOptions);
-        QSpaceInfo& qi = quantified(*currentSpace);
-        qi.strategyFlags = qi.sharedInfo->setUpStrategy(qi.strategyFlags);
-        qi.strategyRecording = (qi.strategyFlags & SF_RECORD) != 0;
-        rootFlags = qi.strategyFlags;
-        rootRecording = qi.strategyRecording;
+        try {
+          setUpRoot(quantified(*currentSpace));
+        } catch (...) {
+          delete currentSpace;
+          throw;
+        }
         return;
       }
     }
@@ -93,7 +101,31 @@ namespace Gecode { namespace Search { namespace Sequential {
   }
 
   void
+  QDFS::setUpRoot(QSpaceInfo& qi) {
+    QSpaceInfo::QSpaceSharedInfoO& shared = *qi.sharedInfo.operator ->();
+    // Two engines would interleave their notes into one tree
+    if ((shared.strategy != nullptr) && (shared.recordingEngine != nullptr) &&
+        (shared.recordingEngine != this))
+      throw RecorderInUse("Search::qdfs");
+    qi.strategyFlags = shared.setUpStrategy(qi.strategyFlags);
+    qi.strategyRecording = (qi.strategyFlags & SF_RECORD) != 0;
+    rootShared = qi.sharedInfo;
+    rootFlags = qi.strategyFlags;
+    rootRecording = qi.strategyRecording;
+    if (shared.strategy != nullptr)
+      shared.recordingEngine = this;
+  }
+
+  void
+  QDFS::releaseRoot(void) {
+    if (rootShared && (rootShared->recordingEngine == this))
+      rootShared->recordingEngine = nullptr;
+  }
+
+  void
   QDFS::enter(unsigned int a) {
+    // A choice made by a brancher without the recorder's hooks notes nothing
+    quantified(*currentSpace).sharedInfo->forgetChoice();
     currentSpace->print(*path.top().choice, a, std::cout);
     entered = true;
   }
@@ -160,6 +192,7 @@ namespace Gecode { namespace Search { namespace Sequential {
         case SS_FAILED:
           if (qi.strategyRecording)
             qi.sharedInfo->strategy->strategyNoteFailure();
+          qi.sharedInfo->forgetChoice();
           fail++;
           delete currentSpace;
           lastOutcome = 0;
@@ -209,31 +242,39 @@ namespace Gecode { namespace Search { namespace Sequential {
     while (path[l].space == nullptr)
       l--;
     cloneDistance = static_cast<unsigned int>(n - l);
-    Space* s = cloneOf(path[l].space);
-    int i = l;
+    // Adaptive recomputation: store a clone halfway down, past last alternatives
+    int store = n;
     if (cloneDistance >= searchOptions.a_d) {
-      // Adaptive recomputation: store a clone halfway down
-      int m = l + static_cast<int>(cloneDistance / 2);
-      for (; i < m; i++)
-        s->commit(*path[i].choice, path[i].alt);
-      for (; (i < n) && path[i].lastAlternative(); i++)
-        s->commit(*path[i].choice, path[i].alt);
-      if (i < n - 1) {
-        if (s->status(*this) == SS_FAILED) {
-          QSpaceInfo& qi = quantified(*s);
-          if (qi.strategyRecording)
-            qi.sharedInfo->strategy->strategyNoteFailure();
-          fail++;
-          delete s;
-          path.popTo(i);
-          return nullptr;
-        }
-        path[i].space = cloneOf(s);
-        cloneDistance = static_cast<unsigned int>(n - i);
+      int i = l + static_cast<int>(cloneDistance / 2);
+      while ((i < n) && path[i].lastAlternative())
+        i++;
+      if (i < n - 1)
+        store = i;
+    }
+    Space* s = cloneOf(path[l].space);
+    /*
+     * Quantified propagation is not monotone: every replayed commit is
+     * propagated before the next one, as on the way down, so that the
+     * rebuilt node passes through the very same fixpoints.
+     */
+    for (int i = l; i < n - 1; i++) {
+      s->commit(*path[i].choice, path[i].alt);
+      if (s->status(*this) == SS_FAILED) {
+        QSpaceInfo& qi = quantified(*s);
+        if (qi.strategyRecording)
+          qi.sharedInfo->strategy->strategyNoteFailure();
+        qi.sharedInfo->forgetChoice();
+        fail++;
+        delete s;
+        path.popTo(i + 1);
+        return nullptr;
+      }
+      if (i + 1 == store) {
+        path[store].space = cloneOf(s);
+        cloneDistance = static_cast<unsigned int>(n - store);
       }
     }
-    for (; i < n; i++)
-      s->commit(*path[i].choice, path[i].alt);
+    s->commit(*path[n-1].choice, path[n-1].alt);
     return s;
   }
 
@@ -258,12 +299,24 @@ namespace Gecode { namespace Search { namespace Sequential {
       requireQuantified(s, true);
       if (s->status(*this) != SS_FAILED) {
         currentSpace = s;
-        // Carry the first root's recording set-up over to the new root
         QSpaceInfo& qi = quantified(*s);
-        qi.strategyFlags = rootFlags;
-        qi.strategyRecording = rootRecording;
-        if (qi.sharedInfo->strategy != nullptr)
-          qi.sharedInfo->strategy->strategyReset();
+        if (rootShared && sameObject(qi.sharedInfo, rootShared)) {
+          // A clone of the root: its recorder is set up already
+          qi.strategyFlags = rootFlags;
+          qi.strategyRecording = rootRecording;
+          qi.sharedInfo->forgetChoice();
+          if (qi.sharedInfo->strategy != nullptr)
+            qi.sharedInfo->strategy->strategyReset();
+        } else {
+          releaseRoot();
+          try {
+            setUpRoot(qi);
+          } catch (...) {
+            delete s;
+            currentSpace = nullptr;
+            throw;
+          }
+        }
       } else {
         delete s;
       }
@@ -277,6 +330,7 @@ namespace Gecode { namespace Search { namespace Sequential {
   }
 
   QDFS::~QDFS(void) {
+    releaseRoot();
     delete currentSpace;
   }
 

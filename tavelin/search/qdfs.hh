@@ -27,7 +27,9 @@ namespace Gecode { namespace Search { namespace Sequential {
     Space* currentSpace;
     /// Branching nodes since a clone was last stored (0: store at the next)
     unsigned int cloneDistance;
-    /// Recording set-up of the first root, carried over by reset
+    /// Shared object of the root whose recording set-up reset carries over
+    QSpaceInfo::QSpaceSharedInfo rootShared;
+    /// That root's recording set-up
     unsigned int rootFlags;
     bool rootRecording;
     /// Whether the current node was entered through a printed choice
@@ -40,6 +42,10 @@ namespace Gecode { namespace Search { namespace Sequential {
     Space* cloneOf(Space*& s);
     /// Quantifier of the brancher that made \a c
     static unsigned int quantifier(const Choice& c, const QSpaceInfo& qi);
+    /// Set up recording on the root \a qi as construction does, and drive its recorder
+    void setUpRoot(QSpaceInfo& qi);
+    /// Stop driving the recorder of the root set up last
+    void releaseRoot(void);
   public:
     /// Engine for root \a s under options \a o
     QDFS(Space* s, const Options& o);

@@ -114,6 +114,7 @@ namespace Gecode {
                      QIntVarValPrint vvp) {
     if (home.failed())
       return std::vector<BrancherHandle>();
+    prefixIntVars << x;
     return branchRuns
       (home, x, universalIntVars, universalIntShadows,
        [&](const IntVarArgs& run) {
@@ -132,6 +133,7 @@ namespace Gecode {
                      QBoolVarValPrint vvp) {
     if (home.failed())
       return std::vector<BrancherHandle>();
+    prefixBoolVars << x;
     auto boolVars = toBoolVarBranch(vars);
     BoolValBranch boolVals = toBoolValBranch(vals);
     return branchRuns

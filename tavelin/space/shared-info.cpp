@@ -34,7 +34,7 @@ namespace Gecode {
   }
 
   QSpaceInfo::QSpaceSharedInfoO::QSpaceSharedInfoO(unsigned int flags)
-    : strategy(nullptr), lastChoiceVar(-1) {
+    : strategy(nullptr), recordingEngine(nullptr), lastChoiceVar(-1) {
     if (flags & SF_RECORD)
       strategy = newRecorder(flags);
   }
@@ -43,7 +43,7 @@ namespace Gecode {
     : SharedHandle::Object(),
       varPositions(o.varPositions), brancherTable(o.brancherTable),
       strategy(o.strategy != nullptr ? o.strategy->clone() : nullptr),
-      lastChoiceVar(-1) {}
+      recordingEngine(nullptr), lastChoiceVar(-1) {}
 
   QSpaceInfo::QSpaceSharedInfoO*
   QSpaceInfo::QSpaceSharedInfoO::copy(void) const {
@@ -84,7 +84,14 @@ namespace Gecode {
       strategy->strategyNoteChoice(lastChoiceVar, lastChoiceInt.min(), lastChoiceInt.max());
     else
       strategy->strategyNoteChoice(lastChoiceVar, lastChoiceBool.min(), lastChoiceBool.max());
+    forgetChoice();
+  }
+
+  void
+  QSpaceInfo::QSpaceSharedInfoO::forgetChoice(void) {
     lastChoiceVar = -1;
+    lastChoiceInt = IntVar();
+    lastChoiceBool = BoolVar();
   }
 
   int

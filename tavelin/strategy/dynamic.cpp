@@ -154,7 +154,7 @@ namespace Gecode {
       return false;
     }
     if (!r.holds(cur, 2)) {
-      dropTree();
+      disordered();
       return false;
     }
     slot = openBlock(l.blockNodes);
@@ -263,7 +263,7 @@ namespace Gecode {
     if (tree == nullptr)
       return;
     if (!registered(var)) {
-      dropTree();
+      disordered();
       return;
     }
     Frame f;
@@ -271,7 +271,7 @@ namespace Gecode {
       // The search moved on at the level of var
       int l = levelMovedOn(var);
       if (l < 0) {
-        dropTree();
+        disordered();
         return;
       }
       for (int k = depth - 1; k > l; k--)
@@ -281,7 +281,7 @@ namespace Gecode {
         else
           releaseBlocks(levels[k].blocks);
       if (!resumeAt(l, levels[l].blockStride)) {
-        dropTree();
+        disordered();
         return;
       }
       f = frames[l];
@@ -293,7 +293,7 @@ namespace Gecode {
     } else {
       if ((static_cast<size_t>(depth) >= levels.size()) ||
           ((depth > 0) && (levels[depth-1].var > var))) {
-        dropTree();
+        disordered();
         return;
       }
       if (frames.size() < levels.size())
@@ -311,7 +311,7 @@ namespace Gecode {
        */
       if ((p == 0) || (var > f.last)) {
         if (var <= f.last) {
-          dropTree();
+          disordered();
           return;
         }
         Layout l;
@@ -326,7 +326,7 @@ namespace Gecode {
       int blockStride = static_cast<int>((q - 1U) / a - 1U);
       if ((p < 2) || (q < 2) || (stride < 0) || (blockStride < 0) ||
           !Region{f.begin, f.size}.holds(cur, 2)) {
-        dropTree();
+        disordered();
         return;
       }
       frames[depth] = f;

@@ -33,7 +33,7 @@ namespace Gecode {
   bool
   Strategy::enterBlock(int, Region&, int&, int&, bool&) {
     // One array holds the whole tree: its end comes after the last variable
-    dropTree();
+    disordered();
     return false;
   }
 
@@ -54,7 +54,7 @@ namespace Gecode {
       int lo, hi;
       if ((k >= alternatives.size()) || (alternatives[k] <= 0) ||
           !branchedBounds(solved, positions[k], lo, hi)) {
-        dropTree();
+        disordered();
         return;
       }
       if ((s == 0) && !enterBlock(i, r, s, b, writing))
@@ -63,7 +63,7 @@ namespace Gecode {
       s = static_cast<int>((static_cast<unsigned int>(s) - 1U) / d - 1U);
       b = static_cast<int>((static_cast<unsigned int>(b) - 1U) / d - 1U);
       if ((s < 0) || (b < 0) || !r.holds(cur, 2)) {
-        dropTree();
+        disordered();
         return;
       }
       StrategyNode* n;
@@ -76,7 +76,7 @@ namespace Gecode {
         int c = cur->second;
         n = cur + 1 + static_cast<long long>(c - 1) * (b + 1);
         if ((c < 1) || !r.holds(n, 1)) {
-          dropTree();
+          disordered();
           return;
         }
         if ((n->first == lo) && (n->second == hi)) {
@@ -88,7 +88,7 @@ namespace Gecode {
           // Another value of the variable: a sibling beside the earlier ones
           n += b + 1;
           if (!r.holds(n, 1)) {
-            dropTree();
+            disordered();
             return;
           }
           cur->second = c + 1;
@@ -196,7 +196,7 @@ namespace Gecode {
       int slot = cur[1].first;
       if ((slot < 0) || (static_cast<size_t>(slot) >= blockTable.size()) ||
           (blockTable[slot].nodes == nullptr)) {
-        dropTree();
+        disordered();
         return false;
       }
       s = cur[0].second;

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 
 namespace Gecode {
 
@@ -71,6 +72,14 @@ namespace Gecode {
     std::free(tree);
     tree = cur = nullptr;
     depth = 0;
+  }
+
+  void
+  Strategy::disordered(void) {
+    if (tree != nullptr)
+      std::cerr << "Strategy notes out of order, the strategy is dropped."
+                << std::endl;
+    dropTree();
   }
 
   bool
@@ -182,7 +191,7 @@ namespace Gecode {
   void
   Strategy::noteValue(Region r, int min, int max) {
     if (!r.holds(cur, 1)) {
-      dropTree();
+      disordered();
       return;
     }
     StrategyLevel& level = levels[depth];
@@ -200,14 +209,14 @@ namespace Gecode {
     if (tree == nullptr)
       return;
     if (!registered(var)) {
-      dropTree();
+      disordered();
       return;
     }
     if ((state == 2) || (state == 3)) {
       // The search moved on at the level of var
       int l = levelMovedOn(var);
       if ((l < 0) || !resumeAt(l, levels[l].stride)) {
-        dropTree();
+        disordered();
         return;
       }
     } else if ((depth > 0) && (levels[depth-1].var == var)) {
@@ -217,7 +226,7 @@ namespace Gecode {
     } else {
       if ((static_cast<size_t>(depth) >= levels.size()) ||
           ((depth > 0) && (levels[depth-1].var > var))) {
-        dropTree();
+        disordered();
         return;
       }
       unsigned int parent = (depth == 0) ? static_cast<unsigned int>(treeSize)
@@ -225,7 +234,7 @@ namespace Gecode {
       int stride = static_cast<int>
         ((parent - 1U) / static_cast<unsigned int>(alternatives[var]) - 1U);
       if ((parent < 2) || (stride < 0) || !inStorage(cur, 2)) {
-        dropTree();
+        disordered();
         return;
       }
       openLevel(var, stride, 0);

@@ -65,14 +65,17 @@ namespace QbfModel {
 
   /**
    * Whether the quantified search finds \a f true, trying the larger
-   * value first when \a maxFirst, with clone distance \a c_d; the
-   * winning strategy's text goes to \a strategy
+   * value first when \a maxFirst, with clone distance \a c_d and
+   * adaptive distance \a a_d; the winning strategy's text goes to
+   * \a strategy
    */
   inline bool
-  solve(const Qbf::Formula& f, bool maxFirst, unsigned int c_d, std::string& strategy) {
+  solve(const Qbf::Formula& f, bool maxFirst, unsigned int c_d, unsigned int a_d,
+        std::string& strategy) {
     Gecode::Search::Options o;
     o.clone = false;
     o.c_d = c_d;
+    o.a_d = a_d;
     std::unique_ptr<Gecode::Search::Engine> e(Gecode::Search::qdfs(new Model(f, maxFirst), o));
     std::unique_ptr<Gecode::Space> solved(e->next());
     strategy.clear();
@@ -82,6 +85,12 @@ namespace QbfModel {
       strategy = os.str();
     }
     return solved != nullptr;
+  }
+
+  /// The same with Gecode's adaptive distance
+  inline bool
+  solve(const Qbf::Formula& f, bool maxFirst, unsigned int c_d, std::string& strategy) {
+    return solve(f, maxFirst, c_d, Gecode::Search::Config::a_d, strategy);
   }
 
 }

@@ -32,6 +32,10 @@ namespace QcspOracle {
     Gecode::IntPropLevel ipl;
     /// x[var[0]] - x[var[1]] rel c: a model may post it with Gecode::rel
     bool difference;
+    /// Position in var of a guard (its coef is 0), or -1: x[var[guard]] guardRel guardC implies the rest
+    int guard = -1;
+    Gecode::IntRelType guardRel = Gecode::IRT_EQ;
+    int guardC = 0;
   };
 
   struct Instance {
@@ -58,6 +62,9 @@ namespace QcspOracle {
 
   inline bool
   holds(const Constraint& k, const std::vector<int>& x) {
+    if ((k.guard >= 0) &&
+        !holds(k.guardRel, x[static_cast<size_t>(k.var[static_cast<size_t>(k.guard)])], k.guardC))
+      return true;
     long long l = 0;
     for (size_t i = 0; i < k.var.size(); i++)
       l += static_cast<long long>(k.coef[i]) * x[static_cast<size_t>(k.var[i])];
@@ -89,6 +96,9 @@ namespace QcspOracle {
     }
     for (const Constraint& k : in.cons) {
       os << "  ";
+      if (k.guard >= 0)
+        os << "x" << k.var[static_cast<size_t>(k.guard)] << " " << relName(k.guardRel)
+           << " " << k.guardC << " -> ";
       for (size_t i = 0; i < k.var.size(); i++) {
         int a = k.coef[i];
         if (i > 0)
