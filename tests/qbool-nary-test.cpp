@@ -109,11 +109,11 @@ namespace {
   };
 
   const std::vector<CopyCase> naryOrTrueCopies{
-    {"every unwatched literal false: a true binary disjunction of the watches",
+    {"every unwatched literal false: the watches are left, and the universal one is not set",
      {0, 1, 0, 1, 0}, "..000..",
-     "QBinOrTrue v0(0,10) v1(1,11)", "0......", false, "01000..", ""},
-    {"an unwatched literal true: Gecode's subsumed disjunction", {0, 1, 0, 1, 0}, "...1...",
-     "OrTrueSubsumed v0 v1", "0......", false, "0..1...", ""},
+     "QNaryOrTrue v0(0,10) v1(1,11) |", "0......", true, "", ""},
+    {"an unwatched literal true: the disjunction has left before the copy", {0, 1, 0, 1, 0},
+     "...1...", "", "0......", false, "0..1...", ""},
     {"false unwatched literals are removed, the rest keep quantifier and rank",
      {0, 1, 0, 1, 2}, "..0....",
      "QNaryOrTrue v0(0,10) v1(1,11) | v4(2,14) v3(1,13)",

@@ -65,7 +65,15 @@ namespace QbfModel {
      * branched, no constraint posted: a clone does not carry the
      * declarations, so branching comes first
      */
-    Model(const Qbf::Formula& f, bool maxFirst, bool posted) : x(*this, f.size(), 0, 1) {
+    Model(const Qbf::Formula& f, bool maxFirst, bool posted, bool lastFirst = false)
+      : x(*this, f.size(), 0, 1) {
+      // Literals are ordered by variable address: the creation order shows
+      if (lastFirst) {
+        Gecode::BoolVarArgs v(f.size());
+        for (int i = f.size(); i--; )
+          v[i] = Gecode::BoolVar(*this, 0, 1);
+        x = Gecode::BoolVarArray(*this, v);
+      }
       for (int i = 0; i < f.size(); i++)
         if (f.universal[static_cast<size_t>(i)])
           declareUniversal(*this, x[i]);
@@ -95,11 +103,14 @@ namespace QbfModel {
     bool reversed = false;
     /// Take the status and a clone after this many posts, and go on in the clone; -1 never
     int cloneAfter = -1;
+    /// Create the variables from the last to the first
+    bool lastFirst = false;
     /// Clone and adaptive distances of the search
     unsigned int c_d = 1, a_d = 2;
     std::string text(void) const {
       return std::string(maxFirst ? "INT_VAL_MAX" : "INT_VAL_MIN") +
         (reversed ? ", posted last first" : "") +
+        (lastFirst ? ", created last first" : "") +
         ((cloneAfter >= 0) ? ", cloned after " + std::to_string(cloneAfter) + " posts" : "") +
         ", c_d " + std::to_string(c_d) + ", a_d " + std::to_string(a_d);
     }
@@ -108,7 +119,7 @@ namespace QbfModel {
   /// The model of \a f built as \a s says
   inline Model*
   build(const Qbf::Formula& f, const Way& s) {
-    Model* m = new Model(f, s.maxFirst, false);
+    Model* m = new Model(f, s.maxFirst, false, s.lastFirst);
     int n = static_cast<int>(f.cons.size());
     for (int k = 0; k < n; k++) {
       if ((k == s.cloneAfter) && (m->status() != Gecode::SS_FAILED)) {
