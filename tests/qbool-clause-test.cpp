@@ -91,6 +91,10 @@ namespace {
   };
 
   const std::vector<RunCase> clauseTrueRuns{
+    {"an unwatched literal of x 1: the clause leaves",
+     sides({0, 1, 2}, {0, 1, 2}, {3, 4, 5}, {0, 0, 0}), "1......", false, "1......", ""},
+    {"an unwatched literal of y 1: the clause leaves",
+     sides({0, 1, 2}, {0, 1, 2}, {3, 4, 5}, {0, 0, 0}), "...0...", false, "...0...", ""},
     {"x0 false: the last open literal of x replaces it",
      sides({0, 1, 2}, {0, 1, 2}, {3, 4, 5}, {0, 0, 0}), "..0....", false, "..0....",
      "QClauseTrue v1(1,11) | v0(0,10) ; -v5(0,15) | -v3(0,13) -v4(0,14)"},

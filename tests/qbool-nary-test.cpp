@@ -86,6 +86,12 @@ namespace {
 
   // Posted: QNaryOrTrue v0 v1 | v2 v3 v4
   const std::vector<RunCase> naryOrTrueRuns{
+    {"an unwatched literal 1: the disjunction leaves", {0, 1, 0, 1, 0}, "...1...", false,
+     "...1...", ""},
+    {"only the watches left open: the true binary disjunction",
+     {0, 1, 0, 0, 0}, "0..00..", false, "0..00..", "QBinOrTrue v2(0,12) v1(1,11)"},
+    {"and its rank rule: the universal watch is ranked after the other",
+     {0, 0, 1, 0, 0}, "0..00..", false, "01.00..", ""},
     {"x0 false: the open unwatched literal with the highest index replaces it",
      {0, 0, 1, 0, 2}, "0......", false, "0......",
      "QNaryOrTrue v4(2,14) v1(0,11) | v2(1,12) v3(0,13)"},
@@ -141,6 +147,14 @@ namespace {
 
   TEST(QNaryOrTrue, Copies) {
     allNaryOrTrue(naryOrTrueCopies);
+  }
+
+  TEST(QNaryOrTrue, ReschedulesAfterItsGroupIsEnabled) {
+    auto post = [](Vars& s, Home home) {
+      ViewArray<BoolView> x = s.lits<BoolView>({0, 1, 2, 3, 4});
+      return QNaryOrTrue<BoolView>::post(home, x, IntArgs({0, 0, 0, 0, 0}), IntArgs(ranks));
+    };
+    checkReschedules({{"...1...", "...1..."}, {"1......", "1......"}}, post);
   }
 
   // QNaryOr over v0.. with result v6
