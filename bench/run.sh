@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks: builds tavelin in release mode and prints one table row per
 # instance (wall time, nodes, peak memory), with DepQBF on the same
-# matrix-game boards as QDIMACS, and the cost of strategy recording.
+# matrix-game boards as QDIMACS, the cost of strategy recording, and
+# random QBFs against DepQBF.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,4 +18,6 @@ fi
 
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DTAVELIN_BENCH=ON >/dev/null
 cmake --build build-release -j "$(nproc)" >/dev/null
-exec python3 bench/bench.py build-release "$@"
+python3 bench/bench.py build-release "$@"
+echo
+exec python3 bench/qbf.py build-release/bench/bench-qbf

@@ -91,6 +91,10 @@ namespace {
   };
 
   const std::vector<RunCase> clauseTrueRuns{
+    {"an unwatched literal of x 1: the clause leaves",
+     sides({0, 1, 2}, {0, 1, 2}, {3, 4, 5}, {0, 0, 0}), "1......", false, "1......", ""},
+    {"an unwatched literal of y 1: the clause leaves",
+     sides({0, 1, 2}, {0, 1, 2}, {3, 4, 5}, {0, 0, 0}), "...0...", false, "...0...", ""},
     {"x0 false: the last open literal of x replaces it",
      sides({0, 1, 2}, {0, 1, 2}, {3, 4, 5}, {0, 0, 0}), "..0....", false, "..0....",
      "QClauseTrue v1(1,11) | v0(0,10) ; -v5(0,15) | -v3(0,13) -v4(0,14)"},
@@ -116,13 +120,15 @@ namespace {
   };
 
   const std::vector<CopyCase> clauseTrueCopies{
-    {"every unwatched literal false: the true binary disjunction of the watches",
+    {"every unwatched literal false: the watches are left, the last one set",
+     sides({0, 1, 2}, {0, 0, 1}, {3, 4, 5}, {0, 0, 0}), "00.11..",
+     "QClauseTrue v2(1,12) | ; -v5(0,15) |", "..0....", false, "000110.", ""},
+    {"the same with quantifier 2 left: not existential, so failure",
      sides({0, 1, 2}, {0, 0, 1}, {3, 4, 5}, {0, 0, 2}), "00.11..",
-     "QBinOrTrue v2(1,12) -v5(2,15)", "..0....", false, "000110.", ""},
-    {"a side with a true literal keeps only that one",
+     "QClauseTrue v2(1,12) | ; -v5(2,15) |", "..0....", true, "", ""},
+    {"a true literal: the clause has left before the copy",
      sides({0, 1, 2}, {0, 1, 0}, {3, 4, 5}, {0, 0, 0}), "1......",
-     "QClauseTrue v2(0,12) | v0(0,10) ; -v5(0,15) | -v3(0,13) -v4(0,14)",
-     "..0....", false, "1.0....", ""},
+     "", "..0....", false, "1.0....", ""},
     {"false unwatched literals are removed, the rest keep quantifier and rank",
      sides({0, 1, 2}, {0, 1, 0}, {3, 4, 5}, {2, 0, 0}), "0...1..",
      "QClauseTrue v2(0,12) | v1(1,11) ; -v5(0,15) | -v3(2,13)",
@@ -154,8 +160,10 @@ namespace {
     {"result 1: both sides, false literals too, go to the true clause",
      sides({0, 1}, {0, 1}, {2, 3}, {1, 0}), "0.....1", true, "0.....1",
      "QClauseTrue v1(1,11) | ; -v3(0,13) | -v2(1,12)"},
-    {"result 0 and a universal literal of y already false: failure",
-     sides({0}, {0}, {1, 2}, {1, 0}), ".1....0", false, "", ""},
+    {"result 0 and a universal literal of y already false: a value like any other",
+     sides({0}, {0}, {1, 2}, {1, 0}), ".1....0", true, "011...0", ""},
+    {"result 0 and an open universal literal of y: failure",
+     sides({0}, {0}, {1, 2}, {1, 0}), "......0", false, "", ""},
     {"result 0 and a true literal: failure", sides({0}, {0}, {1, 2}, {0, 0}),
      "..0...0", false, "", ""},
     {"result 0, existential literals: all become false",

@@ -86,6 +86,12 @@ namespace {
 
   // Posted: QNaryOrTrue v0 v1 | v2 v3 v4
   const std::vector<RunCase> naryOrTrueRuns{
+    {"an unwatched literal 1: the disjunction leaves", {0, 1, 0, 1, 0}, "...1...", false,
+     "...1...", ""},
+    {"only the watches left open: the true binary disjunction",
+     {0, 1, 0, 0, 0}, "0..00..", false, "0..00..", "QBinOrTrue v2(0,12) v1(1,11)"},
+    {"and its rank rule: the universal watch is ranked after the other",
+     {0, 0, 1, 0, 0}, "0..00..", false, "01.00..", ""},
     {"x0 false: the open unwatched literal with the highest index replaces it",
      {0, 0, 1, 0, 2}, "0......", false, "0......",
      "QNaryOrTrue v4(2,14) v1(0,11) | v2(1,12) v3(0,13)"},
@@ -109,11 +115,11 @@ namespace {
   };
 
   const std::vector<CopyCase> naryOrTrueCopies{
-    {"every unwatched literal false: a true binary disjunction of the watches",
+    {"every unwatched literal false: the watches are left, and the universal one is not set",
      {0, 1, 0, 1, 0}, "..000..",
-     "QBinOrTrue v0(0,10) v1(1,11)", "0......", false, "01000..", ""},
-    {"an unwatched literal true: Gecode's subsumed disjunction", {0, 1, 0, 1, 0}, "...1...",
-     "OrTrueSubsumed v0 v1", "0......", false, "0..1...", ""},
+     "QNaryOrTrue v0(0,10) v1(1,11) |", "0......", true, "", ""},
+    {"an unwatched literal true: the disjunction has left before the copy", {0, 1, 0, 1, 0},
+     "...1...", "", "0......", false, "0..1...", ""},
     {"false unwatched literals are removed, the rest keep quantifier and rank",
      {0, 1, 0, 1, 2}, "..0....",
      "QNaryOrTrue v0(0,10) v1(1,11) | v4(2,14) v3(1,13)",
@@ -143,6 +149,14 @@ namespace {
     allNaryOrTrue(naryOrTrueCopies);
   }
 
+  TEST(QNaryOrTrue, ReschedulesAfterItsGroupIsEnabled) {
+    auto post = [](Vars& s, Home home) {
+      ViewArray<BoolView> x = s.lits<BoolView>({0, 1, 2, 3, 4});
+      return QNaryOrTrue<BoolView>::post(home, x, IntArgs({0, 0, 0, 0, 0}), IntArgs(ranks));
+    };
+    checkReschedules({{"...1...", "...1..."}, {"1......", "1......"}}, post);
+  }
+
   // QNaryOr over v0.. with result v6
   const std::vector<PostCase> naryOrPosts{
     {"result 1: every literal, false ones too, goes to the true disjunction",
@@ -150,8 +164,10 @@ namespace {
      "QNaryOrTrue v3(1,13) v1(1,11) | v2(0,12)"},
     {"result 0 and an existential literal 1: failure", {{0, 1, 2}, {0, 0, 0}, {0, 1, 2}},
      "..1...0", false, "", ""},
-    {"result 0 and a universal literal already 0: failure", {{0, 1, 2}, {0, 1, 0}, {0, 1, 2}},
-     ".0....0", false, "", ""},
+    {"result 0 and a universal literal already 0: a value like any other",
+     {{0, 1, 2}, {0, 1, 0}, {0, 1, 2}}, ".0....0", true, "000...0", ""},
+    {"result 0 and an open universal literal: failure", {{0, 1, 2}, {0, 1, 0}, {0, 1, 2}},
+     "......0", false, "", ""},
     {"result 0, existential literals: all become 0", {{0, 1, 2}, {0, 0, 2}, {0, 1, 2}},
      "0.....0", true, "000...0", ""},
     {"a literal 1 sets the result, whatever the others", {{0, 1, 2}, {1, 1, 1}, {0, 1, 2}},
@@ -161,7 +177,7 @@ namespace {
     {"no literal clears the result", {{}, {}, {}}, ".......", true, "......0", ""},
     {"one literal left: an equality with the result ranked last",
      {{0, 1, 2}, {0, 1, 0}, {10, 11, 12}}, "0.0....", true, "0.0....",
-     "QEq v1(1,11) v6(0,2147483646)"},
+     "QEq v1(1,11) v6(0,2147483647)"},
     {"two literals left: a disjunction with result, in their order after removal",
      {{0, 1, 2, 3}, {0, 1, 0, 0}, {10, 11, 12, 13}}, "0.0....", true, "0.0....",
      "QOr v3(0,13) v1(1,11) = v6"},
@@ -177,6 +193,8 @@ namespace {
      "QNaryOrTrue v0(0,10) v1(1,11) | v4(0,14) v3(1,13)"},
     {"result 0: every literal becomes 0", {0, 0, 0, 0, 0}, "......0", false, "00000.0", ""},
     {"result 0 with a universal literal: failure", {0, 0, 0, 1, 0}, "......0", true, "", ""},
+    {"result 0 with a universal literal already 0", {0, 0, 0, 1, 0}, "...0..0", false,
+     "00000.0", ""},
     {"result 0 with a literal 1: failure", {0, 0, 0, 0, 0}, "...1..0", true, "", ""},
     {"a literal 1 sets the result", {0, 0, 1, 0, 0}, "0.1....", false, "0.1...1", ""},
     {"every literal 0 clears the result", {1, 0, 1, 0, 1}, "00000..", false, "00000.0", ""},

@@ -333,19 +333,19 @@ namespace {
     checkCases<TypeParam>({
       {"one variable, universal", "00", "..", {1, 1, 1, 1}, nullptr, "..", "fail"},
       {"one variable, assigned", "00", "1*", {0, 1, 0, 1}, nullptr, "11", "fail"},
-      {"both universal, assigned alike", "01", "11", {1, 1, 1, 2}, nullptr, "fail", nullptr},
+      {"both universal, assigned alike: values like any other", "01", "11", {1, 1, 1, 2}, nullptr, "11", nullptr},
       {"both universal", "01", "..", {1, 2, 1, 1}, nullptr, "fail", nullptr},
       {"x1 universal, ranked after", "01", "..", {0, 3, 1, 5}, nullptr, "fail", nullptr},
       {"x0 universal, ranked after", "01", "..", {1, 5, 0, 3}, nullptr, "fail", nullptr},
       {"x1 universal, ranked before", "01", "..", {0, 3, 1, 2}, nullptr, ".. eq", nullptr},
       {"equal ranks", "01", "..", {1, 4, 0, 4}, nullptr, ".. eq", nullptr},
-      {"quantifier before value", "01", "11", {0, 3, 1, 2}, nullptr, "fail", nullptr},
+      {"an assigned universal is a value", "01", "11", {0, 3, 1, 2}, nullptr, "11", nullptr},
       {"assigned universal gives its value", "01", "0.", {1, 1, 0, 2}, nullptr, "00", nullptr},
       {"x0 sets x1", "01", "1.", {0, 1, 0, 2}, nullptr, "11", nullptr},
       {"contradicting values", "01", "01", {0, 1, 0, 2}, nullptr, "fail", nullptr},
       {"x1 sets x0", "01", ".0", {0, 1, 0, 2}, nullptr, "00", nullptr},
       {"x1 assigned, x0 universal", "01", ".1", {1, 1, 0, 2}, nullptr, "fail", nullptr},
-      {"universal after a result", "01", "..", {1, 2147483647, 0, resultRank}, nullptr, "fail", nullptr},
+      {"universal at the largest rank beside a result", "01", "..", {1, 2147483647, 0, resultRank}, nullptr, ".. eq", nullptr},
       {"universal at a result's rank", "01", "..", {1, resultRank, 0, resultRank}, nullptr, ".. eq", nullptr},
       {"quantifier 2 is existential", "01", "..", {2, 1, 2, 2}, nullptr, ".. eq", nullptr},
       {"quantifier 2 takes a value", "01", "1.", {0, 1, 2, 0}, nullptr, "11", nullptr},
@@ -390,7 +390,7 @@ namespace {
       {"x1 universal, ranked after", "01", "..", {0, 3, 1, 5}, nullptr, "fail", nullptr},
       {"x1 universal, ranked before", "01", "..", {0, 3, 1, 2}, nullptr, ".. xor", nullptr},
       {"x1 universal, ranked before, later 1", "01", "..", {0, 3, 1, 2}, ".1", "01", nullptr},
-      {"quantifier before value", "01", "10", {0, 3, 1, 2}, nullptr, "fail", nullptr},
+      {"an assigned universal is a value", "01", "10", {0, 3, 1, 2}, nullptr, "10", nullptr},
       {"x0 sets x1", "01", "1.", {0, 1, 0, 2}, nullptr, "10", nullptr},
       {"assigned universal gives its complement", "01", "0.", {1, 1, 0, 2}, nullptr, "01", nullptr},
       {"contradicting values", "01", "11", {0, 1, 0, 2}, nullptr, "fail", nullptr},
@@ -433,10 +433,10 @@ namespace {
       {"one variable", "00", "..", {0, 1, 0, 1}, nullptr, "11", ".."},
       {"one variable, universal", "00", "..", {1, 1, 1, 1}, nullptr, "fail", ".."},
       {"one variable, literal 0 false", "00", "0*", {0, 1, 0, 1}, nullptr, "fail", "01"},
-      {"quantifier before value", "01", "01", {0, 1, 1, 2}, nullptr, "fail", nullptr},
+      {"an assigned universal is a value", "01", "01", {0, 1, 1, 2}, nullptr, "01", nullptr},
       {"x0 false sets x1", "01", "0.", {0, 1, 0, 2}, nullptr, "01", nullptr},
       {"both false", "01", "00", {0, 1, 0, 2}, nullptr, "fail", nullptr},
-      {"x0 universal and true, x1 false", "01", "10", {1, 1, 0, 2}, nullptr, "fail", nullptr},
+      {"x0 universal and true, x1 false", "01", "10", {1, 1, 0, 2}, nullptr, "10", nullptr},
       {"x1 false sets x0", "01", ".0", {0, 1, 0, 2}, nullptr, "10", nullptr},
       {"x1 false, x0 universal", "01", ".0", {1, 1, 0, 2}, nullptr, "fail", nullptr},
       {"x0 true", "01", "1.", {0, 1, 1, 2}, nullptr, "1.", nullptr},
@@ -509,7 +509,7 @@ namespace {
       {"result 1: its rank rule", "012", "..1", {1, 7, 0, 3}, nullptr, ".11", nullptr},
       {"result 1, both universal", "012", "..1", {1, 1, 1, 2}, nullptr, "fail", nullptr},
       {"result 1, x0 false, x1 universal", "012", "0.1", {0, 1, 1, 2}, nullptr, "fail", nullptr},
-      {"result 0, universal operand already 0", "012", "0.0", {1, 1, 0, 2}, nullptr, "fail", nullptr},
+      {"result 0, universal operand already 0", "012", "0.0", {1, 1, 0, 2}, nullptr, "000", nullptr},
       {"result 0, x1 universal", "012", "..0", {0, 1, 1, 2}, nullptr, "fail", nullptr},
       {"result 0, existential operands", "012", "..0", {0, 1, 2, 2}, nullptr, "000", nullptr},
       {"result 0, x1 true", "012", ".10", {0, 1, 0, 2}, nullptr, "fail", nullptr},
@@ -517,17 +517,19 @@ namespace {
       {"x1 true", "012", ".1.", {1, 1, 0, 2}, nullptr, ".11", nullptr},
       {"x0 false: equality", "012", "0..", {0, 1, 0, 2}, nullptr, "0.. eq", nullptr},
       {"x0 false: result follows universal x1", "012", "0..", {0, 1, 1, 2}, "01.", "011", nullptr},
-      {"x0 false, x1 universal after a result", "012", "0..", {0, 1, 1, top}, nullptr, "fail", nullptr},
+      {"x0 false, x1 universal at the largest rank", "012", "0..", {0, 1, 1, top}, nullptr, "0.. eq", nullptr},
       {"x0 false, x1 universal at a result's rank", "012", "0..", {0, 1, 1, resultRank}, nullptr, "0.. eq", nullptr},
       {"x1 false: equality", "012", ".0.", {1, 1, 0, 2}, nullptr, ".0. eq", nullptr},
       {"x1 false: result follows universal x0", "012", ".0.", {1, 1, 0, 2}, "1..", "101", nullptr},
-      {"both universal", "012", "...", {1, 1, 1, 2}, nullptr, "..0", nullptr},
+      {"both universal: the result waits", "012", "...", {1, 1, 1, 2}, nullptr, "... or", nullptr},
+      {"both universal, result 1 later", "012", "...", {1, 1, 1, 2}, "..1", "fail", nullptr},
+      {"both universal, later 0 and 1", "012", "...", {1, 1, 1, 2}, "01.", "011", nullptr},
       {"one universal", "012", "...", {1, 5, 0, 3}, nullptr, "... or", nullptr},
       {"existential", "012", "...", {0, 1, 0, 2}, nullptr, "... or", nullptr},
       {"one variable", "002", "...", {0, 1, 0, 1}, nullptr, "... eq", "..1"},
       {"one variable: result follows it", "002", "...", {0, 1, 0, 1}, "0*.", "000", "011"},
       {"one variable, universal", "002", "...", {1, 1, 1, 1}, nullptr, "... eq", "..1"},
-      {"one variable, universal after a result", "002", "...", {1, top, 1, top}, nullptr, "fail", "..1"},
+      {"one variable, universal at the largest rank", "002", "...", {1, top, 1, top}, nullptr, "... eq", "..1"},
       {"one variable, assigned", "002", "1*.", {0, 1, 0, 1}, nullptr, "111", "101"},
       {"one variable, result 1", "002", "..1", {0, 1, 0, 1}, nullptr, "111", "..1"},
       {"one variable, result 0, universal", "002", "..0", {1, 1, 1, 1}, nullptr, "fail", "fail"},
@@ -587,16 +589,16 @@ namespace {
   TEST(QEqvTest, StatusTable) {
     checkTable<QEqvF>({
       {"000", {"fail"}}, {"00.", {"001"}}, {"001", {"001"}},
-      {"0.0", {"010", "010", "fail"}}, {"0..", {"0.. eqv", "0.. eqv", "0.0"}},
+      {"0.0", {"010", "010", "fail"}}, {"0..", {"0.. eqv"}},
       {"0.1", {"001", "001", "fail"}},
       {"010", {"010"}}, {"01.", {"010"}}, {"011", {"fail"}},
-      {".00", {"100", "fail", "100"}}, {".0.", {".0. eqv", ".00", ".0. eqv"}},
+      {".00", {"100", "fail", "100"}}, {".0.", {".0. eqv"}},
       {".01", {"001", "fail", "001"}},
       {"..0", {"..0 eqv"}}, {"..1", {"..1 eqv"}},
-      {".10", {"010", "fail", "010"}}, {".1.", {".1. eqv", ".10", ".1. eqv"}},
+      {".10", {"010", "fail", "010"}}, {".1.", {".1. eqv"}},
       {".11", {"111", "fail", "111"}},
       {"100", {"100"}}, {"10.", {"100"}}, {"101", {"fail"}},
-      {"1.0", {"100", "100", "fail"}}, {"1..", {"1.. eqv", "1.. eqv", "1.0"}},
+      {"1.0", {"100", "100", "fail"}}, {"1..", {"1.. eqv"}},
       {"1.1", {"111", "111", "fail"}},
       {"110", {"fail"}}, {"11.", {"111"}}, {"111", {"111"}},
     }, binaryConfigs, "eqv");
@@ -605,16 +607,16 @@ namespace {
   TEST(QXorvTest, StatusTable) {
     checkTable<QXorvF>({
       {"000", {"000"}}, {"00.", {"000"}}, {"001", {"fail"}},
-      {"0.0", {"000", "000", "fail"}}, {"0..", {"0.. xorv", "0.. xorv", "0.0"}},
+      {"0.0", {"000", "000", "fail"}}, {"0..", {"0.. xorv"}},
       {"0.1", {"011", "011", "fail"}},
       {"010", {"fail"}}, {"01.", {"011"}}, {"011", {"011"}},
-      {".00", {"000", "fail", "000"}}, {".0.", {".0. xorv", ".00", ".0. xorv"}},
+      {".00", {"000", "fail", "000"}}, {".0.", {".0. xorv"}},
       {".01", {"101", "fail", "101"}},
       {"..0", {"..0 xorv"}}, {"..1", {"..1 xorv"}},
-      {".10", {"110", "fail", "110"}}, {".1.", {".1. xorv", ".10", ".1. xorv"}},
+      {".10", {"110", "fail", "110"}}, {".1.", {".1. xorv"}},
       {".11", {"011", "fail", "011"}},
       {"100", {"fail"}}, {"10.", {"101"}}, {"101", {"101"}},
-      {"1.0", {"110", "110", "fail"}}, {"1..", {"1.. xorv", "1.. xorv", "1.0"}},
+      {"1.0", {"110", "110", "fail"}}, {"1..", {"1.. xorv"}},
       {"1.1", {"101", "101", "fail"}},
       {"110", {"110"}}, {"11.", {"110"}}, {"111", {"fail"}},
     }, binaryConfigs, "xorv");
@@ -636,13 +638,16 @@ namespace {
       {"one variable, universal", "002", "...", {1, 1, 1, 1}, nullptr, "..1", "..0"},
       {"one variable, result 0", "002", "..0", {0, 1, 0, 1}, nullptr, "fail", "..0"},
       {"one variable, result 1", "002", "..1", {0, 1, 0, 1}, nullptr, "..1", "fail"},
-      {"both universal", "012", "...", {1, 1, 1, 2}, nullptr, "..0", "..0"},
+      {"both universal: the result waits", "012", "...", {1, 1, 1, 2}, nullptr, "... eqv", "... xorv"},
+      {"both universal, result fixed later", "012", "...", {1, 1, 1, 2}, "..1", "fail", "fail"},
       {"both universal, result 1", "012", "..1", {1, 1, 1, 2}, nullptr, "fail", "fail"},
-      {"both universal and assigned", "012", "01.", {1, 1, 1, 2}, nullptr, "010", "010"},
-      {"x1 universal, ranked after", "012", "...", {0, 1, 1, 2}, nullptr, "..0", "..0"},
-      {"x1 universal, ranked after, x0 assigned", "012", "1..", {0, 1, 1, 2}, nullptr, "1.0", "1.0"},
+      {"both universal and assigned", "012", "01.", {1, 1, 1, 2}, nullptr, "010", "011"},
+      {"x1 universal, ranked after", "012", "...", {0, 1, 1, 2}, nullptr, "... eqv", "... xorv"},
+      {"x1 universal, ranked after, result fixed later", "012", "...", {0, 1, 1, 2}, "..0", "fail", "fail"},
+      {"x1 universal, ranked after, x0 assigned", "012", "1..", {0, 1, 1, 2}, nullptr, "1.. eqv", "1.. xorv"},
+      {"x1 universal, ranked after, x0 assigned, then x1", "012", "1..", {0, 1, 1, 2}, ".0.", "100", "101"},
       {"x1 universal, ranked after, result 1", "012", "..1", {0, 1, 1, 2}, nullptr, "fail", "fail"},
-      {"x0 universal, ranked after", "012", "...", {1, 2, 0, 1}, nullptr, "..0", "..0"},
+      {"x0 universal, ranked after", "012", "...", {1, 2, 0, 1}, nullptr, "... eqv", "... xorv"},
       {"x1 universal, ranked before", "012", "...", {0, 2, 1, 1}, nullptr, "... eqv", "... xorv"},
       {"equal ranks", "012", "...", {1, 1, 0, 1}, nullptr, "... eqv", "... xorv"},
       {"quantifier 2 is existential", "012", "...", {2, 1, 2, 2}, nullptr, "... eqv", "... xorv"},
@@ -653,7 +658,7 @@ namespace {
       {"operands assigned alike", "012", "11.", {0, 1, 0, 2}, nullptr, "111", "110"},
       {"operands assigned apart", "012", "01.", {0, 1, 0, 2}, nullptr, "010", "011"},
       {"x0 assigned, x1 universal before", "012", "1..", {0, 2, 1, 1}, nullptr, "1.. eqv", "1.. xorv"},
-      {"x0 assigned, x1 universal before, propagated", "012", "1..", {0, 2, 1, 1}, "...", "1.0", "1.0"},
+      {"x0 assigned, x1 universal before, propagated: the result waits", "012", "1..", {0, 2, 1, 1}, "...", "1.. eqv", "1.. xorv"},
     };
     for (const EqvCase& k : cases) {
       checkCase<QEqvF>(k.what, k.vars, k.before, k.c, k.after, k.eqv);
@@ -662,18 +667,23 @@ namespace {
   }
 
   TEST(QEqvTest, CloneKeepsQuantifiers) {
-    // The universal rule in the clone needs the kept quantifier
+    // A fixed result needs the kept quantifier to fail on the open universal
     Literals<QEqvF> e("012", {1, 1, 0, 2});
     ASSERT_EQ(e.post("..."), "... eqv");
     Literals<QEqvF> ec = e.clone();
     EXPECT_EQ(ec.describe(), "... eqv");
-    EXPECT_EQ(ec.propagate(".1."), ".10");
+    EXPECT_EQ(ec.propagate(".1."), ".1. eqv");
+    EXPECT_EQ(ec.propagate("..1"), "fail");
     Literals<QXorvF> x("012", {0, 2, 1, 1});
     ASSERT_EQ(x.post("..."), "... xorv");
     Literals<QXorvF> xc = x.clone();
     EXPECT_EQ(xc.describe(), "... xorv");
-    EXPECT_EQ(xc.propagate("0.."), "0.0");
+    EXPECT_EQ(xc.propagate("0.1"), "fail");
     EXPECT_EQ(x.clone().propagate("..1"), "..1 xorv");
+    // And the kept ranks: an open universal ranked after the other
+    Literals<QXorvF> r("012", {0, 1, 1, 2});
+    ASSERT_EQ(r.post("..."), "... xorv");
+    EXPECT_EQ(r.clone().propagate("..1"), "fail");
   }
 
 }

@@ -30,18 +30,17 @@ namespace Gecode { namespace Int { namespace Bool {
                             BVB x1, int q1, int r1) {
     switch (literalTest(x0, x1)) {
     case BT_SAME:
-      GECODE_ME_CHECK(assignExistential(home, x0, q0, 1));
+      GECODE_ME_CHECK(require(home, x0, q0, 1));
       return ES_OK;
     case BT_COMP:
       return ES_OK;
     default:
       break;
     }
-    // The literal to be set is tested universal before its own state
     if (x0.zero()) {
-      GECODE_ME_CHECK(assignExistential(home, x1, q1, 1));
+      GECODE_ME_CHECK(require(home, x1, q1, 1));
     } else if (x1.zero()) {
-      GECODE_ME_CHECK(assignExistential(home, x0, q0, 1));
+      GECODE_ME_CHECK(require(home, x0, q0, 1));
     } else if (x0.none() && x1.none()) {
       if (isUniversal(q0) && isUniversal(q1))
         return ES_FAILED;

@@ -9,14 +9,26 @@
 
 namespace Gecode { namespace Int { namespace Bool {
 
+  /// Advisor of one side of a quantified clause
+  class SideAdvisor : public Advisor {
+  public:
+    /// Whether the advisor watches the literals of the first kind
+    bool onX;
+    /// Constructor for creation
+    SideAdvisor(Space& home, Propagator& p, Council<SideAdvisor>& c, bool onX);
+    /// Constructor for cloning \a a
+    SideAdvisor(Space& home, SideAdvisor& a);
+  };
+
   /**
    * \brief Quantified clause that must hold
    *
    * Some literal of \a x or of \a y is 1, where \a y holds literals of
-   * the complementary view type. Watches one literal per side, as
-   * Gecode's ClauseTrue does, and rewrites itself into the true n-ary
-   * or binary disjunction when a side runs out of open literals. It
-   * assigns nothing itself.
+   * the complementary view type. Watches one literal per side for
+   * becoming 0, as Gecode's ClauseTrue does, and rewrites itself into
+   * the true n-ary or binary disjunction when a side runs out of open
+   * literals. An advisor per side notes a literal becoming 1, so that a
+   * satisfied clause leaves at once. It assigns nothing itself.
    */
   template<class VX, class VY>
   class QClauseTrue : public MixBinaryPropagator<VX,PC_BOOL_VAL,VY,PC_BOOL_VAL> {
@@ -43,6 +55,10 @@ namespace Gecode { namespace Int { namespace Bool {
     int r1;
     /// Ranks of \a y, none when \a y was empty
     int* ry;
+    /// The advisors of the two sides, on every literal, watched or not
+    Council<SideAdvisor> council;
+    /// Whether a literal has become 1
+    bool satisfied;
     /// Constructor for posting, watching the last literal of each side
     QClauseTrue(Home home, ViewArray<VX>& x, const IntArgs& qx, const IntArgs& rx,
                 ViewArray<VY>& y, const IntArgs& qy, const IntArgs& ry);
@@ -53,6 +69,10 @@ namespace Gecode { namespace Int { namespace Bool {
     virtual Actor* copy(Space& home);
     /// Cost function (low binary)
     virtual PropCost cost(const Space& home, const ModEventDelta& med) const;
+    /// Note a literal that became 1, and run the propagator then
+    virtual ExecStatus advise(Space& home, Advisor& a, const Delta& d);
+    /// Schedule function
+    virtual void reschedule(Space& home);
     /// Perform propagation
     virtual ExecStatus propagate(Space& home, const ModEventDelta& med);
     /// Delete propagator and return its size

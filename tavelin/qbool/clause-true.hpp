@@ -1,5 +1,14 @@
 namespace Gecode { namespace Int { namespace Bool {
 
+  forceinline
+  SideAdvisor::SideAdvisor(Space& home, Propagator& p,
+                           Council<SideAdvisor>& c, bool x)
+    : Advisor(home, p, c), onX(x) {}
+
+  forceinline
+  SideAdvisor::SideAdvisor(Space& home, SideAdvisor& a)
+    : Advisor(home, a), onX(a.onX) {}
+
   template<class VX, class VY>
   forceinline
   QClauseTrue<VX,VY>::QClauseTrue(Home home,
@@ -8,35 +17,59 @@ namespace Gecode { namespace Int { namespace Bool {
     : MixBinaryPropagator<VX,PC_BOOL_VAL,VY,PC_BOOL_VAL>
       (home, xa[xa.size()-1], ya[ya.size()-1]),
       x(xa), q0(qa[xa.size()-1]), r0(ra[xa.size()-1]),
-      y(ya), q1(qb[ya.size()-1]), r1(rb[ya.size()-1]) {
+      y(ya), q1(qb[ya.size()-1]), r1(rb[ya.size()-1]),
+      council(home), satisfied(false) {
     x.size(x.size()-1); y.size(y.size()-1);
     qx = allocEntries(home, qa.begin(), x.size());
     rx = allocEntries(home, ra.begin(), x.size());
     qy = allocEntries(home, qb.begin(), y.size());
     ry = allocEntries(home, rb.begin(), y.size());
+    SideAdvisor& ax = *new (home) SideAdvisor(home, *this, council, true);
+    x0.subscribe(home, ax);
+    x.subscribe(home, ax);
+    SideAdvisor& ay = *new (home) SideAdvisor(home, *this, council, false);
+    x1.subscribe(home, ay);
+    y.subscribe(home, ay);
   }
 
   template<class VX, class VY>
   forceinline
   QClauseTrue<VX,VY>::QClauseTrue(Space& home, QClauseTrue& p)
     : MixBinaryPropagator<VX,PC_BOOL_VAL,VY,PC_BOOL_VAL>(home, p),
-      q0(p.q0), r0(p.r0), q1(p.q1), r1(p.r1) {
+      q0(p.q0), r0(p.r0), q1(p.q1), r1(p.r1), satisfied(p.satisfied) {
     x.update(home, p.x);
     y.update(home, p.y);
     qx = allocEntries(home, p.qx, x.size());
     rx = allocEntries(home, p.rx, x.size());
     qy = allocEntries(home, p.qy, y.size());
     ry = allocEntries(home, p.ry, y.size());
+    council.update(home, p.council);
   }
 
   template<class VX, class VY>
   Actor*
   QClauseTrue<VX,VY>::copy(Space& home) {
-    (void) compactLiterals(x, qx, rx);
-    (void) compactLiterals(y, qy, ry);
-    if ((x.size() == 0) && (y.size() == 0))
-      return new (home) QBinOrTrue<VX,VY>(home, *this, x0, q0, r0, x1, q1, r1);
+    // Never rewritten: the advisors' subscriptions go with the propagator
+    (void) removeFalse(x, qx, rx);
+    (void) removeFalse(y, qy, ry);
     return new (home) QClauseTrue<VX,VY>(home, *this);
+  }
+
+  template<class VX, class VY>
+  ExecStatus
+  QClauseTrue<VX,VY>::advise(Space&, Advisor& a, const Delta& d) {
+    if (!(static_cast<SideAdvisor&>(a).onX ? VX::one(d) : VY::one(d)))
+      return ES_FIX;
+    satisfied = true;
+    return ES_NOFIX;
+  }
+
+  template<class VX, class VY>
+  void
+  QClauseTrue<VX,VY>::reschedule(Space& home) {
+    MixBinaryPropagator<VX,PC_BOOL_VAL,VY,PC_BOOL_VAL>::reschedule(home);
+    if (satisfied)
+      VX::schedule(home, *this, ME_BOOL_VAL);
   }
 
   template<class VX, class VY>
@@ -48,6 +81,16 @@ namespace Gecode { namespace Int { namespace Bool {
   template<class VX, class VY>
   forceinline size_t
   QClauseTrue<VX,VY>::dispose(Space& home) {
+    // Every open literal ever held is its side's watch or unwatched
+    for (Advisors<SideAdvisor> as(council); as(); ++as)
+      if (as.advisor().onX) {
+        x0.cancel(home, as.advisor());
+        x.cancel(home, as.advisor());
+      } else {
+        x1.cancel(home, as.advisor());
+        y.cancel(home, as.advisor());
+      }
+    council.dispose(home);
     (void) MixBinaryPropagator<VX,PC_BOOL_VAL,VY,PC_BOOL_VAL>::dispose(home);
     return sizeof(*this);
   }
@@ -96,9 +139,8 @@ namespace Gecode { namespace Int { namespace Bool {
       } else if (s[i].zero()) {
         s.size(i);
       } else if ((i == 0) && (t.size() == 0)) {
-        VS v = s[0];
-        s.size(0);
-        GECODE_REWRITE(p, (QBinOrTrue<VS,VT>::post(home(p), v, qs[0], rs[0], o, qo, ro)));
+        // s[0] stays in s, so that disposing p cancels its advisor there
+        GECODE_REWRITE(p, (QBinOrTrue<VS,VT>::post(home(p), s[0], qs[0], rs[0], o, qo, ro)));
       } else {
         w = s[i]; qw = qs[i]; rw = rs[i];
         s.size(i);
@@ -118,7 +160,7 @@ namespace Gecode { namespace Int { namespace Bool {
   template<class VX, class VY>
   ExecStatus
   QClauseTrue<VX,VY>::propagate(Space& home, const ModEventDelta&) {
-    if (x0.one() || x1.one())
+    if (satisfied || x0.one() || x1.one())
       return home.ES_SUBSUMED(*this);
     if (x0.zero())
       GECODE_ES_CHECK((rewatch<VX,VY>(home, *this, x0, q0, r0, x, qx, rx,
@@ -126,6 +168,10 @@ namespace Gecode { namespace Int { namespace Bool {
     if (x1.zero())
       GECODE_ES_CHECK((rewatch<VY,VX>(home, *this, x1, q1, r1, y, qy, ry,
                                       x0, q0, r0, x, qx, rx)));
+    // Both watches open and nothing else left
+    if ((x.size() == 0) && (y.size() == 0))
+      GECODE_REWRITE(*this, (QBinOrTrue<VX,VY>::post(home(*this), x0, q0, r0,
+                                                     x1, q1, r1)));
     return ES_FIX;
   }
 

@@ -10,17 +10,6 @@
 
 namespace Gecode { namespace Int { namespace Bool {
 
-  /// Advisor of one side of a quantified clause
-  class SideAdvisor : public Advisor {
-  public:
-    /// Whether the advisor watches the literals of the first kind
-    bool onX;
-    /// Constructor for creation
-    SideAdvisor(Space& home, Propagator& p, Council<SideAdvisor>& c, bool onX);
-    /// Constructor for cloning \a a
-    SideAdvisor(Space& home, SideAdvisor& a);
-  };
-
   /**
    * \brief Quantified clause with result
    *

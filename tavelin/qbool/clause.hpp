@@ -1,14 +1,5 @@
 namespace Gecode { namespace Int { namespace Bool {
 
-  forceinline
-  SideAdvisor::SideAdvisor(Space& home, Propagator& p,
-                           Council<SideAdvisor>& c, bool x)
-    : Advisor(home, p, c), onX(x) {}
-
-  forceinline
-  SideAdvisor::SideAdvisor(Space& home, SideAdvisor& a)
-    : Advisor(home, a), onX(a.onX) {}
-
   template<class VX, class VY>
   forceinline
   QClause<VX,VY>::QClause(Home home,

@@ -11,9 +11,10 @@ namespace Gecode { namespace Int { namespace Bool {
   /**
    * \brief Base-class of QEq and QXor
    *
-   * \a same is 1 for equality, 0 for disequality. Fails where a universal
-   * literal would have to take a value, and at posting where both literals
-   * are universal or a universal literal is ranked after the other one.
+   * \a same is 1 for equality, 0 for disequality. Fails where an open
+   * universal literal would have to take a value, and at posting where both
+   * literals are open and universal or an open universal literal is ranked
+   * after the other one.
    */
   template<class BVA, class BVB, int same>
   class QEqBase : public QBoolBinary<BVA,BVB> {

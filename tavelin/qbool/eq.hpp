@@ -39,15 +39,14 @@ namespace Gecode { namespace Int { namespace Bool {
     case BT_COMP: return (same == 1) ? ES_FAILED : ES_OK;
     default: break;
     }
-    // Quantifiers and ranks first: they rule the constraint out whatever
-    // the literals' states
-    if ((isUniversal(q0) && isUniversal(q1)) || universalInner(q0, r0, q1, r1))
-      return ES_FAILED;
-    // The literal that would take the value is tested before its own state
     if (x0.assigned()) {
-      GECODE_ME_CHECK(assignExistential(home, x1, q1, partner(x0.val())));
+      GECODE_ME_CHECK(require(home, x1, q1, partner(x0.val())));
     } else if (x1.assigned()) {
-      GECODE_ME_CHECK(assignExistential(home, x0, q0, partner(x1.val())));
+      GECODE_ME_CHECK(require(home, x0, q0, partner(x1.val())));
+    } else if ((isUniversal(q0) && isUniversal(q1)) ||
+               universalInner(q0, r0, q1, r1)) {
+      // The universal player sets the literal chosen last against the other
+      return ES_FAILED;
     } else {
       create = true;
     }
@@ -67,11 +66,11 @@ namespace Gecode { namespace Int { namespace Bool {
       break;
     case tableRow(LS_ZERO, LS_OPEN):
     case tableRow(LS_ONE,  LS_OPEN):
-      GECODE_ME_CHECK(assignExistential(home, x1, q1, partner(x0.val())));
+      GECODE_ME_CHECK(require(home, x1, q1, partner(x0.val())));
       break;
     case tableRow(LS_OPEN, LS_ZERO):
     case tableRow(LS_OPEN, LS_ONE):
-      GECODE_ME_CHECK(assignExistential(home, x0, q0, partner(x1.val())));
+      GECODE_ME_CHECK(require(home, x0, q0, partner(x1.val())));
       break;
     default:
       // Both open: not scheduled before a literal is assigned

@@ -13,9 +13,9 @@ namespace Gecode { namespace Int { namespace Bool {
    * \brief Base-class of QEqv and QXorv
    *
    * \a same is the result for equal operands: 1 for equivalence, 0 for
-   * exclusive-or. Sets the result to 0 when both operands are universal,
-   * when a universal operand is ranked after the other (both at posting),
-   * and when one operand is fixed beside an open universal one.
+   * exclusive-or. The result follows the operands' values; a fixed result
+   * makes the equality or disequality of the operands hold, with its rules
+   * on quantifiers and ranks.
    */
   template<class BVA, class BVB, class BVC, int same>
   class QEqvBase : public QBoolTernary<BVA,BVB,BVC> {
@@ -24,7 +24,9 @@ namespace Gecode { namespace Int { namespace Bool {
     using QBoolTernary<BVA,BVB,BVC>::x1;
     using QBoolTernary<BVA,BVB,BVC>::x2;
     using QBoolTernary<BVA,BVB,BVC>::q0;
+    using QBoolTernary<BVA,BVB,BVC>::r0;
     using QBoolTernary<BVA,BVB,BVC>::q1;
+    using QBoolTernary<BVA,BVB,BVC>::r1;
     /// Constructor for posting
     QEqvBase(Home home, BVA b0, int q0, int r0, BVB b1, int q1, int r1,
              BVC b2);

@@ -31,11 +31,6 @@ namespace Gecode { namespace Int { namespace Bool {
     default:
       break;
     }
-    // Quantifiers and ranks only, whatever the values
-    if ((isUniversal(q0) && isUniversal(q1)) || universalInner(q0, r0, q1, r1)) {
-      GECODE_ME_CHECK(x2.zero(home));
-      return ES_OK;
-    }
     if (x2.assigned())
       return (x2.val() == same) ?
         QEq<BVA,BVB>::post(home, x0, q0, r0, x1, q1, r1) :
@@ -55,30 +50,26 @@ namespace Gecode { namespace Int { namespace Bool {
         return ES_FAILED;
       break;
     case 1:
-      GECODE_ME_CHECK(assignExistential(home, x0, q0, (x2.val() == same) ?
+      GECODE_ME_CHECK(require(home, x0, q0, (x2.val() == same) ?
                                         x1.val() : 1 - x1.val()));
       break;
     case 2:
-      GECODE_ME_CHECK(assignExistential(home, x1, q1, (x2.val() == same) ?
+      GECODE_ME_CHECK(require(home, x1, q1, (x2.val() == same) ?
                                         x0.val() : 1 - x0.val()));
       break;
     case 3:
-      // Both operands open: posting has applied the universal test
+      // Both operands open beside a fixed result: the rules of the
+      // equality or disequality that must hold
+      if ((isUniversal(q0) && isUniversal(q1)) || universalInner(q0, r0, q1, r1))
+        return ES_FAILED;
       return ES_FIX;
     case 4:
       GECODE_ME_CHECK(x2.eq(home, (x0.val() == x1.val()) ? same : 1 - same));
       break;
     case 5:
-      // A fixed operand beside an open universal one, whatever the ranks
-      if (!isUniversal(q0))
-        return ES_FIX;
-      GECODE_ME_CHECK(x2.zero_none(home));
-      break;
     case 6:
-      if (!isUniversal(q1))
-        return ES_FIX;
-      GECODE_ME_CHECK(x2.zero_none(home));
-      break;
+      // The result waits for the open operand, whatever its quantifier
+      return ES_FIX;
     default:
       // All open: not scheduled before a literal is assigned
       GECODE_NEVER;

@@ -16,8 +16,13 @@ namespace Gecode { namespace Int { namespace Bool {
 
   /// Quantifier of a result literal handed on as an operand
   const int resultQuantifier = 0;
-  /// Rank of a result literal handed on as an operand: after every smaller rank
-  const int resultRank = 2147483646;
+  /**
+   * \brief Rank of a result literal handed on as an operand
+   *
+   * No rank is larger, so no universal literal counts as ranked after a
+   * result, whose place in the prefix is not known: the result follows.
+   */
+  const int resultRank = 2147483647;
 
   /// Whether quantifier \a q is universal; every value but 1 acts as existential
   bool isUniversal(int q);
@@ -68,13 +73,14 @@ namespace Gecode { namespace Int { namespace Bool {
   BoolTest literalTest(const VX& x, const VY& y);
 
   /**
-   * \brief Assign literal \a x of quantifier \a q to \a v
+   * \brief Require literal \a x of quantifier \a q to be \a v
    *
-   * Fails instead when \a x is universal, whatever its state: a universal
-   * literal is never fixed by a quantified propagator.
+   * An assigned literal is a value like any other, universal or not. An
+   * open universal literal is never fixed by a quantified propagator: the
+   * requirement fails instead.
    */
   template<class View>
-  ModEvent assignExistential(Space& home, View x, int q, int v);
+  ModEvent require(Space& home, View x, int q, int v);
 
   /// State of a literal as the status tables of the propagators read it
   enum LiteralState {
@@ -142,10 +148,12 @@ namespace Gecode { namespace Int { namespace Bool {
 
   template<class View>
   forceinline ModEvent
-  assignExistential(Space& home, View x, int q, int v) {
+  require(Space& home, View x, int q, int v) {
+    if (x.assigned())
+      return (x.val() == v) ? ME_BOOL_NONE : ME_BOOL_FAILED;
     if (isUniversal(q))
       return ME_BOOL_FAILED;
-    return (v == 0) ? x.zero(home) : x.one(home);
+    return (v == 0) ? x.zero_none(home) : x.one_none(home);
   }
 
   template<class View>

@@ -11,10 +11,13 @@ namespace Gecode { namespace Int { namespace Bool {
   /**
    * \brief Quantified n-ary disjunction that must hold
    *
-   * Some literal of \a x is 1. Watches two literals, as Gecode's
-   * NaryOrTrue does, and keeps the quantifier and rank of every literal.
-   * Fails where the last open literal would have to be set and is
-   * universal; never assigns a universal literal.
+   * Some literal of \a x is 1. Watches two literals for becoming 0, as
+   * Gecode's NaryOrTrue does, and keeps the quantifier and rank of every
+   * literal. An advisor on every literal notes one becoming 1, so that a
+   * satisfied disjunction leaves at once. Fails where the last open
+   * literal would have to be set and is universal; never assigns a
+   * universal literal. With two open literals left, hands over to the
+   * true binary disjunction.
    */
   template<class VX>
   class QNaryOrTrue : public BinaryPropagator<VX,PC_BOOL_VAL> {
@@ -35,6 +38,10 @@ namespace Gecode { namespace Int { namespace Bool {
     int r1;
     /// Ranks of the unwatched literals
     int* rx;
+    /// The advisor on every literal, watched or not
+    Council<Advisor> council;
+    /// Whether a literal has become 1
+    bool satisfied;
     /// Constructor for posting over the literals \a b (at least three)
     QNaryOrTrue(Home home, ViewArray<VX>& b, const IntArgs& qb, const IntArgs& rb);
     /// Constructor for cloning \a p
@@ -50,6 +57,10 @@ namespace Gecode { namespace Int { namespace Bool {
     virtual Actor* copy(Space& home);
     /// Cost function (low binary)
     virtual PropCost cost(const Space& home, const ModEventDelta& med) const;
+    /// Note a literal that became 1, and run the propagator then
+    virtual ExecStatus advise(Space& home, Advisor& a, const Delta& d);
+    /// Schedule function
+    virtual void reschedule(Space& home);
     /// Perform propagation
     virtual ExecStatus propagate(Space& home, const ModEventDelta& med);
     /// Delete propagator and return its size

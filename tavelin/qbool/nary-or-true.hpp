@@ -21,24 +21,6 @@ namespace Gecode { namespace Int { namespace Bool {
   }
 
   /**
-   * Remove the false literals of \a x, scanning from the end; at a true
-   * literal keep only that one and return true
-   */
-  template<class View>
-  forceinline bool
-  compactLiterals(ViewArray<View>& x, int* q, int* r) {
-    for (int i = x.size(); i--; )
-      if (x[i].one()) {
-        x[0] = x[i]; q[0] = q[i]; r[0] = r[i];
-        x.size(1);
-        return true;
-      } else if (x[i].zero()) {
-        removeLiteral(x, q, r, i);
-      }
-    return false;
-  }
-
-  /**
    * Remove the false literals of \a x at posting, scanning from the end,
    * and count the open existential ones into \a existential, if given;
    * stop and return true at a true literal
@@ -74,30 +56,51 @@ namespace Gecode { namespace Int { namespace Bool {
   QNaryOrTrue<VX>::QNaryOrTrue(Home home, ViewArray<VX>& b,
                                const IntArgs& qb, const IntArgs& rb)
     : BinaryPropagator<VX,PC_BOOL_VAL>(home, b[0], b[1]), x(b),
-      q0(qb[0]), q1(qb[1]), r0(rb[0]), r1(rb[1]) {
+      q0(qb[0]), q1(qb[1]), r0(rb[0]), r1(rb[1]),
+      council(home), satisfied(false) {
     x.drop_fst(2);
     qx = allocEntries(home, qb.begin() + 2, x.size());
     rx = allocEntries(home, rb.begin() + 2, x.size());
+    Advisor& a = *new (home) Advisor(home, *this, council);
+    x0.subscribe(home, a);
+    x1.subscribe(home, a);
+    x.subscribe(home, a);
   }
 
   template<class VX>
   forceinline
   QNaryOrTrue<VX>::QNaryOrTrue(Space& home, QNaryOrTrue& p)
     : BinaryPropagator<VX,PC_BOOL_VAL>(home, p),
-      q0(p.q0), q1(p.q1), r0(p.r0), r1(p.r1) {
+      q0(p.q0), q1(p.q1), r0(p.r0), r1(p.r1), satisfied(p.satisfied) {
     x.update(home, p.x);
     qx = allocEntries(home, p.qx, x.size());
     rx = allocEntries(home, p.rx, x.size());
+    council.update(home, p.council);
   }
 
   template<class VX>
   Actor*
   QNaryOrTrue<VX>::copy(Space& home) {
-    if (compactLiterals(x, qx, rx))
-      return new (home) OrTrueSubsumed<VX>(home, *this, x0, x1);
-    if (x.size() == 0)
-      return new (home) QBinOrTrue<VX,VX>(home, *this, x0, q0, r0, x1, q1, r1);
+    // Never rewritten: the advisor's subscriptions go with the propagator
+    (void) removeFalse(x, qx, rx);
     return new (home) QNaryOrTrue<VX>(home, *this);
+  }
+
+  template<class VX>
+  ExecStatus
+  QNaryOrTrue<VX>::advise(Space&, Advisor&, const Delta& d) {
+    if (!VX::one(d))
+      return ES_FIX;
+    satisfied = true;
+    return ES_NOFIX;
+  }
+
+  template<class VX>
+  void
+  QNaryOrTrue<VX>::reschedule(Space& home) {
+    BinaryPropagator<VX,PC_BOOL_VAL>::reschedule(home);
+    if (satisfied)
+      VX::schedule(home, *this, ME_BOOL_VAL);
   }
 
   template<class VX>
@@ -109,6 +112,12 @@ namespace Gecode { namespace Int { namespace Bool {
   template<class VX>
   forceinline size_t
   QNaryOrTrue<VX>::dispose(Space& home) {
+    // Every open literal ever held is a watch or unwatched: all subscribed
+    Advisors<Advisor> as(council);
+    x0.cancel(home, as.advisor());
+    x1.cancel(home, as.advisor());
+    x.cancel(home, as.advisor());
+    council.dispose(home);
     (void) BinaryPropagator<VX,PC_BOOL_VAL>::dispose(home);
     return sizeof(*this);
   }
@@ -158,12 +167,16 @@ namespace Gecode { namespace Int { namespace Bool {
   template<class VX>
   ExecStatus
   QNaryOrTrue<VX>::propagate(Space& home, const ModEventDelta&) {
-    if (x0.one() || x1.one())
+    if (satisfied || x0.one() || x1.one())
       return home.ES_SUBSUMED(*this);
     if (x0.zero())
       GECODE_ES_CHECK(replace(home, x0, q0, r0, x1, q1));
     if (x1.zero())
       GECODE_ES_CHECK(replace(home, x1, q1, r1, x0, q0));
+    // Both watches open and nothing else left
+    if (x.size() == 0)
+      GECODE_REWRITE(*this, (QBinOrTrue<VX,VX>::post(home(*this), x0, q0, r0,
+                                                     x1, q1, r1)));
     return ES_FIX;
   }
 

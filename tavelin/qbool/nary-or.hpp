@@ -1,18 +1,14 @@
 namespace Gecode { namespace Int { namespace Bool {
 
   /**
-   * Set every literal of \a x to 0 (quantifiers \a q); fails at a
-   * universal literal, whatever its value, and at a true one
+   * Require every literal of \a x to be 0 (quantifiers \a q); fails at a
+   * true literal and at an open universal one
    */
   template<class View>
   forceinline ExecStatus
   makeFalse(Space& home, ViewArray<View>& x, const int* q) {
-    for (int i = x.size(); i--; ) {
-      if (isUniversal(q[i]) || x[i].one())
-        return ES_FAILED;
-      if (x[i].none())
-        GECODE_ME_CHECK(x[i].zero_none(home));
-    }
+    for (int i = x.size(); i--; )
+      GECODE_ME_CHECK(require(home, x[i], q[i], 0));
     return ES_OK;
   }
 

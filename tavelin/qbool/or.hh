@@ -13,9 +13,9 @@ namespace Gecode { namespace Int { namespace Bool {
   /**
    * \brief Quantified disjunction with result \f$(x_0 \lor x_1) = x_2\f$
    *
-   * The result \a x2 carries no quantifier or rank. Fails where a
-   * universal operand would have to take a value, applies the rank rule
-   * when the result is 1, and never holds two universal operands. A copy
+   * The result \a x2 carries no quantifier or rank and follows the
+   * operands' values. Fails where an open universal operand would have to
+   * take a value, and applies the rank rule when the result is 1. A copy
    * becomes a true binary disjunction or an equality where the values allow.
    */
   template<class BVA, class BVB, class BVC>

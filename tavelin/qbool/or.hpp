@@ -33,11 +33,8 @@ namespace Gecode { namespace Int { namespace Bool {
     if (x2.one())
       return QBinOrTrue<BVA,BVB>::post(home, x0, q0, r0, x1, q1, r1);
     if (x2.zero()) {
-      // Also when the universal operand is already 0
-      if (isUniversal(q0) || isUniversal(q1))
-        return ES_FAILED;
-      GECODE_ME_CHECK(x0.zero(home));
-      GECODE_ME_CHECK(x1.zero(home));
+      GECODE_ME_CHECK(require(home, x0, q0, 0));
+      GECODE_ME_CHECK(require(home, x1, q1, 0));
       return ES_OK;
     }
     switch (literalTest(x0, x1)) {
@@ -61,9 +58,8 @@ namespace Gecode { namespace Int { namespace Bool {
     } else if (x1.zero()) {
       return QEq<BVA,BVC>::post(home, x0, q0, r0,
                                 x2, resultQuantifier, resultRank);
-    } else if (isUniversal(q0) && isUniversal(q1)) {
-      GECODE_ME_CHECK(x2.zero_none(home));
     } else {
+      // The result waits for the operands, whatever their quantifiers
       (void) new (home) QOr<BVA,BVB,BVC>(home, x0, q0, r0, x1, q1, r1, x2);
     }
     return ES_OK;
@@ -99,11 +95,11 @@ namespace Gecode { namespace Int { namespace Bool {
       break;
     case tableRow(LS_ZERO, LS_OPEN, LS_ZERO):
     case tableRow(LS_ZERO, LS_OPEN, LS_ONE):
-      GECODE_ME_CHECK(assignExistential(home, x1, q1, x2.val()));
+      GECODE_ME_CHECK(require(home, x1, q1, x2.val()));
       break;
     case tableRow(LS_OPEN, LS_ZERO, LS_ZERO):
     case tableRow(LS_OPEN, LS_ZERO, LS_ONE):
-      GECODE_ME_CHECK(assignExistential(home, x0, q0, x2.val()));
+      GECODE_ME_CHECK(require(home, x0, q0, x2.val()));
       break;
     case tableRow(LS_ZERO, LS_OPEN, LS_OPEN):
       // The result follows x1, whatever its quantifier
@@ -127,6 +123,8 @@ namespace Gecode { namespace Int { namespace Bool {
       GECODE_ME_CHECK(x1.zero_none(home));
       break;
     case tableRow(LS_OPEN, LS_OPEN, LS_ONE): {
+      if (isUniversal(q0) && isUniversal(q1))
+        return ES_FAILED;
       // Only one operand is universal, so the one set here is existential
       ModEvent me = applyRankRule(home, x0, q0, r0, x1, q1, r1);
       GECODE_ME_CHECK(me);

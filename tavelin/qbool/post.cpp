@@ -63,12 +63,14 @@ namespace Gecode {
                                              VX(BoolView(z)));
     }
 
-    /// Give every variable of \a x the value \a v, from the last to the first; false on failure
+    /**
+     * Require every variable of \a x to be \a v, from the last to the
+     * first; false where one has the other value or is open and universal
+     */
     bool
     fixLiterals(Home home, const QVarArgs<QVar<BoolVar> >& x, int v) {
       for (int i = x.size(); i--; )
-        if (Int::Bool::isUniversal(x[i].quantifier) ||
-            me_failed(BoolView(x[i].var).eq(home, v)))
+        if (me_failed(Int::Bool::require(home, BoolView(x[i].var), x[i].quantifier, v)))
           return false;
       return true;
     }

@@ -7,11 +7,9 @@
  * the solver.
  *
  * Every constraint says how a model posts it; what it means is its CNF
- * (cnf below), worked out here from the Boolean operation alone. Only
- * constraints whose meaning is plain QBF are drawn: results are fixed
- * before posting, and equivalence or exclusive-or are not drawn where
- * their result 0 would only say that the existential player cannot
- * guarantee the relation.
+ * (cnf below), worked out here from the Boolean operation alone: a fixed
+ * result 1 makes the relation hold, 0 its negation, and a result variable
+ * is equivalent to the relation.
  */
 
 #include <gecode/int.hh>
@@ -45,7 +43,10 @@ namespace Qbf {
     Gecode::BoolOpType op;
     /// Clause forms: the plain and the negated variables; REL: the two operands
     std::vector<int> x, y;
+    /// The fixed result, where z is -1
     int n;
+    /// The variable that is the result, or -1
+    int z = -1;
   };
 
   /// Whether (a op b) holds
@@ -64,6 +65,27 @@ namespace Qbf {
   inline std::vector<Clause>
   cnf(const Constraint& c) {
     std::vector<Clause> r;
+    if ((c.form == REL) && (c.z >= 0)) {
+      // One clause against each operand pair with the wrong result
+      for (int a = 0; a < 2; a++)
+        for (int b = 0; b < 2; b++)
+          r.push_back({{c.x[0], a == 0}, {c.x[1], b == 0},
+                       {c.z, holds(c.op, a == 1, b == 1)}});
+      return r;
+    }
+    if (c.z >= 0) {
+      // z = (l1 or ... or lk) for a disjunction, z = (l1 and ... and lk) for a conjunction
+      bool disjunction = (c.op == Gecode::BOT_OR);
+      Clause big{{c.z, !disjunction}};
+      for (int v : c.x)
+        big.push_back({v, disjunction});
+      for (int v : c.y)
+        big.push_back({v, !disjunction});
+      for (size_t i = 1; i < big.size(); i++)
+        r.push_back({{c.z, disjunction}, {big[i].var, !big[i].positive}});
+      r.push_back(big);
+      return r;
+    }
     if (c.form == REL) {
       // One clause against each operand pair that misses the result
       for (int a = 0; a < 2; a++)
@@ -203,8 +225,11 @@ namespace Qbf {
     for (const Constraint& c : f.cons) {
       os << "  ";
       if (c.form == REL) {
-        os << "qrel(x" << c.x[0] << " " << opName(c.op) << " x" << c.x[1]
-           << ") = " << c.n << "\n";
+        os << "qrel(x" << c.x[0] << " " << opName(c.op) << " x" << c.x[1] << ") = ";
+        if (c.z >= 0)
+          os << "x" << c.z << "\n";
+        else
+          os << c.n << "\n";
         continue;
       }
       os << ((c.form == CLAUSE) ? "qclause(" : "qclause-z(") << opName(c.op) << ";";
@@ -213,24 +238,13 @@ namespace Qbf {
       os << ";";
       for (int v : c.y)
         os << " -x" << v;
-      os << ") = " << c.n << "\n";
+      os << ") = ";
+      if (c.z >= 0)
+        os << "x" << c.z << "\n";
+      else
+        os << c.n << "\n";
     }
     return os.str();
-  }
-
-  /// Whether qrel posts \a c as plain QBF (see the file comment)
-  inline bool
-  plainRel(const Formula& f, const Constraint& c) {
-    if ((c.op != Gecode::BOT_EQV) && (c.op != Gecode::BOT_XOR))
-      return true;
-    size_t a = static_cast<size_t>(c.x[0]), b = static_cast<size_t>(c.x[1]);
-    if (a == b)
-      return true;
-    bool onlyMaybe = (f.universal[a] && f.universal[b]) ||
-      (f.universal[b] && (f.rank[b] > f.rank[a])) ||
-      (f.universal[a] && (f.rank[a] > f.rank[b]));
-    // There the result becomes 0, which equivalence = 0 and xor = 0 would accept
-    return !onlyMaybe || (c.n == 1);
   }
 
   /**
@@ -276,7 +290,7 @@ namespace Qbf {
         // Mostly redrawn over two universal variables: that refutes at once
         bool universal = f.universal[static_cast<size_t>(c.x[0])] &&
           f.universal[static_cast<size_t>(c.x[1])];
-        if (plainRel(f, c) && (!universal || (r(10) == 0)))
+        if (!universal || (r(10) == 0))
           f.cons.push_back(c);
         continue;
       }

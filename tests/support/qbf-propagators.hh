@@ -13,7 +13,7 @@
  *   QNaryOr       x... = y #zeroCount
  *   QClause       x... ; y... = z #zeroCount
  *   QBinOrTrue    x0 x1          QEq, QXor  x0 x1
- *   QOr, QEqv, QXorv  x0 x1 = x2     OrTrueSubsumed  x0 x1
+ *   QOr, QEqv, QXorv  x0 x1 = x2
  * One line per propagator, sorted.
  */
 
@@ -177,13 +177,6 @@ namespace QbfPropagators {
       static int P::* r1Of(void) { return &Ternary::r1; }
     };
 
-    template<class BV>
-    struct Subsumed : OrTrueSubsumed<BV> {
-      typedef OrTrueSubsumed<BV> P;
-      static BV P::* x0Of(void) { return &Subsumed::x0; }
-      static BV P::* x1Of(void) { return &Subsumed::x1; }
-    };
-
   }
 
   /// Writes the propagators of one space
@@ -277,15 +270,6 @@ namespace QbfPropagators {
                       lit(p->*K::x2Of()));
       return true;
     }
-    template<class BV>
-    bool subsumed(const Gecode::Propagator& p0) {
-      typedef Peek::Subsumed<BV> K;
-      const typename K::P* p = dynamic_cast<const typename K::P*>(&p0);
-      if (p == nullptr)
-        return false;
-      lines.push_back("OrTrueSubsumed " + lit(p->*K::x0Of()) + " " + lit(p->*K::x1Of()));
-      return true;
-    }
     void add(const Gecode::Propagator& p) {
       using namespace Gecode::Int::Bool;
       typedef BoolView B;
@@ -304,8 +288,7 @@ namespace QbfPropagators {
         ternary<QOr,B,N,B>(p, "QOr") || ternary<QOr,N,N,N>(p, "QOr") ||
         ternary<QOr,N,N,B>(p, "QOr") || ternary<QOr,N,B,N>(p, "QOr") ||
         ternary<QOr,N,B,B>(p, "QOr") ||
-        ternary<QEqv,B,B,B>(p, "QEqv") || ternary<QXorv,B,B,B>(p, "QXorv") ||
-        subsumed<B>(p) || subsumed<N>(p);
+        ternary<QEqv,B,B,B>(p, "QEqv") || ternary<QXorv,B,B,B>(p, "QXorv");
       if (!known)
         lines.push_back("other");
     }
