@@ -119,15 +119,14 @@ namespace {
   /**
    * \brief Empty when every cell of the grid agrees with minimax
    *
-   * Every cell must give the answer and a winning strategy. The texts
-   * may differ between cells: cloning compacts the literals of the
-   * quantified clauses in the space that is cloned, so the nodes of the
-   * way down depend on where clones are taken.
+   * Every cell must give the answer, a winning strategy, and the text
+   * of the first cell: a rebuilt node is the node of the way down.
    */
   std::string
   gridDisagreement(const Qbf::Formula& f, bool maxFirst, bool truth) {
     static const unsigned int cds[] = {1, 2, 3, 8, 100};
     static const unsigned int ads[] = {0, 1, 2, 100};
+    std::string first;
     for (unsigned int cd : cds)
       for (unsigned int ad : ads) {
         std::pair<bool, std::string> r = solveGrid(f, maxFirst, cd, ad);
@@ -137,6 +136,10 @@ namespace {
         std::string loss = truth ? QbfStrategy::check(f, r.second) : "";
         if (!loss.empty())
           return cell + "strategy\n" + r.second + loss;
+        if ((cd == cds[0]) && (ad == ads[0]))
+          first = r.second;
+        else if (r.second != first)
+          return cell + "strategy\n" + r.second + "differs from c_d 1 a_d 0:\n" + first;
       }
     return "";
   }

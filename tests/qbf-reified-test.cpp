@@ -38,9 +38,7 @@ namespace {
 
   /**
    * Empty when the search agrees with \a truth under \a s and its
-   * strategy wins. Strategies are replayed where c_d is 1: recomputation
-   * does not yet redo the propagation of every node on its way, so a
-   * strategy found below a recomputed node may lack its moves.
+   * strategy wins.
    */
   std::string
   verdict(const Formula& f, bool truth, const Way& s) {
@@ -48,7 +46,7 @@ namespace {
     bool solved = QbfModel::solve(f, s, strategy);
     if (solved != truth)
       return s.text() + ": qdfs says " + (solved ? "true" : "false") + "\n";
-    if (truth && (s.c_d == 1)) {
+    if (truth) {
       std::string why = QbfStrategy::check(f, strategy);
       if (!why.empty())
         return s.text() + ": " + why + "\nstrategy:\n" + strategy;

@@ -59,9 +59,7 @@ namespace {
               unsigned long int nodes = 0;
               ASSERT_TRUE(QbfModel::solve(fs[j], s, strategy, &nodes));
               EXPECT_LE(nodes, static_cast<unsigned long int>(4 * k + 4));
-              // Strategies found below recomputed nodes are checked elsewhere at c_d 1
-              if (cd == 1)
-                EXPECT_EQ(QbfStrategy::check(fs[j], strategy), "") << strategy;
+              EXPECT_EQ(QbfStrategy::check(fs[j], strategy), "") << strategy;
             }
     }
   }
