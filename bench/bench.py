@@ -3,9 +3,11 @@
 Usage: bench.py BUILD_DIR [--timeout SECONDS]
 
 Every instance runs once: wall time, search nodes and peak resident
-memory of the process. matrix-game boards are generated from fixed seeds
-and written both as board files and as QDIMACS (one clause per cell that
-is not 1), so that both solvers decide the same games.
+memory of the process. matrix-game boards are generated from fixed seeds,
+several per depth and share of ones, and written both as board files and
+as QDIMACS (one clause per cell that is not 1), so that both solvers
+decide the same games; a row gives the medians over its boards and the
+range of the time ratio.
 """
 
 import argparse
@@ -13,12 +15,16 @@ import os
 import random
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
-ONES = 0.62
+# Shares of ones on the matrix-game boards, and boards per depth and share
+DENSITIES = (0.50, 0.62)
+BOARDS = 3
 
 
 def run_measured(cmd, timeout):
@@ -31,14 +37,15 @@ def run_measured(cmd, timeout):
     with tempfile.NamedTemporaryFile(mode="w+") as out, tempfile.NamedTemporaryFile(mode="w+") as peak:
         start = time.perf_counter()
         proc = subprocess.Popen(["/usr/bin/time", "-f", "%M", "-o", peak.name] + cmd,
-                                stdout=out, stderr=subprocess.DEVNULL)
-        try:
-            status = proc.wait(timeout=timeout)
-        except subprocess.TimeoutExpired:
-            proc.kill()
-            proc.wait()
-            return None
+                                stdout=out, stderr=subprocess.DEVNULL, start_new_session=True)
+        # A blocking wait: waiting with a timeout polls, which rounds short runs up
+        timer = threading.Timer(timeout, lambda: os.killpg(proc.pid, signal.SIGKILL))
+        timer.start()
+        status = proc.wait()
         seconds = time.perf_counter() - start
+        if not timer.is_alive():
+            return None
+        timer.cancel()
         out.seek(0)
         # Keep the statistics only: a strategy text can be large
         stats = "".join(l for l in out if re.match(r"\s*(solutions|nodes):", l))
@@ -47,10 +54,10 @@ def run_measured(cmd, timeout):
         return seconds, kib, status, stats
 
 
-def board(depth, seed):
+def board(depth, seed, ones):
     rng = random.Random(seed)
     side = 1 << depth
-    return [1 if rng.random() < ONES else 0 for _ in range(side * side)]
+    return [1 if rng.random() < ones else 0 for _ in range(side * side)]
 
 
 def write_board(path, depth, cells):
@@ -111,6 +118,38 @@ def answer(r):
     return "true" if solutions else "false"
 
 
+def median(values):
+    v = sorted(values)
+    n = len(v)
+    return v[n // 2] if n % 2 else (v[n // 2 - 1] + v[n // 2]) / 2.0
+
+
+def matrix_row(depth, ones, runs):
+    """One row over the boards of one depth and share: medians and the range of the time ratio."""
+    done = [(r, q) for r, q in runs if r is not None]
+    answers = [answer(r) for r, _ in done]
+    verdicts = "%d true, %d false" % (answers.count("true"), answers.count("false"))
+    if len(done) < len(runs):
+        verdicts += ", %d timeout" % (len(runs) - len(done))
+    times = [r[0] for r, _ in done]
+    nodes = [stat(r[3], "nodes") for r, _ in done]
+    both = [(r, q) for r, q in done if q is not None and q[0] > 0]
+    ratios = [r[0] / q[0] for r, q in both]
+    return ("depth %d, %d%% ones" % (depth, round(100 * ones)), verdicts,
+            "%.3f" % median(times) if times else "-",
+            "%d" % median(nodes) if nodes else "-",
+            "%.1f" % (max(r[1] for r, _ in done) / 1024.0) if done else "-",
+            "%.3f" % median([q[0] for _, q in both]) if both else "-",
+            "%.2f" % median(ratios) if ratios else "-",
+            "%.2f-%.2f" % (min(ratios), max(ratios)) if ratios else "-")
+
+
+def startup(cmd, runs=10):
+    """Median wall time of a run that does next to no search: the cost of starting a program."""
+    times = [run_measured(cmd, 30.0)[0] for _ in range(runs)]
+    return median(times)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("build")
@@ -119,35 +158,43 @@ def main():
     mg, nf, bk = (program(args.build, n) for n in ("matrix-game", "nim-fibo", "baker"))
     depqbf = shutil.which("depqbf")
     rows = []
-    header = ("instance", "answer", "time s", "nodes", "peak MiB", "depqbf s", "depqbf MiB", "tavelin/depqbf")
+    header = ("boards (%d each)" % BOARDS, "answers", "time s", "nodes", "peak MiB", "depqbf s",
+              "tavelin/depqbf", "range")
+    programs = []
     tmp = tempfile.mkdtemp(prefix="tavelin-bench-")
     try:
+        games = []
         for depth in range(6, 10):
-            cells = board(depth, 1000 + depth)
-            bf = os.path.join(tmp, "board-%d.txt" % depth)
-            qf = os.path.join(tmp, "board-%d.qdimacs" % depth)
-            write_board(bf, depth, cells)
-            write_qdimacs(qf, depth, cells)
-            r = run_measured([mg, "-file", bf], args.timeout)
-            q = run_measured([depqbf, qf], args.timeout) if depqbf else None
-            if q is not None and r is not None:
-                verdict = {10: "true", 20: "false"}.get(q[2], "?")
-                if verdict != answer(r):
-                    sys.exit("bench: depqbf says %s, tavelin %s on depth %d" % (verdict, answer(r), depth))
-            ratio = "-" if (r is None or q is None or q[0] == 0) else "%.2f" % (r[0] / q[0])
-            rows.append(("matrix-game depth %d" % depth, answer(r), fmt_time(r),
-                         str(stat(r[3], "nodes")) if r else "-", fmt_mem(r),
-                         fmt_time(q) if depqbf else "n/a", fmt_mem(q), ratio))
+            for ones in DENSITIES:
+                runs = []
+                for k in range(BOARDS):
+                    cells = board(depth, 1000 * (k + 1) + depth, ones)
+                    bf = os.path.join(tmp, "board-%d-%d-%d.txt" % (depth, round(100 * ones), k))
+                    qf = os.path.join(tmp, "board.qdimacs")
+                    write_board(bf, depth, cells)
+                    write_qdimacs(qf, depth, cells)
+                    r = run_measured([mg, "-file", bf], args.timeout)
+                    q = run_measured([depqbf, qf], args.timeout) if depqbf else None
+                    if q is not None and r is not None:
+                        verdict = {10: "true", 20: "false"}.get(q[2], "?")
+                        if verdict != answer(r):
+                            sys.exit("bench: depqbf says %s, tavelin %s on %s" % (verdict, answer(r), bf))
+                    runs.append((r, q))
+                    if ones == DENSITIES[-1] and k == 0:
+                        games.append(bf)
+                rows.append(matrix_row(depth, ones, runs))
         for n in range(10, 31, 4):
             r = run_measured([nf, str(n)], args.timeout)
-            rows.append(("nim-fibo N=%d" % n, answer(r), fmt_time(r),
-                         str(stat(r[3], "nodes")) if r else "-", fmt_mem(r), "", "", ""))
+            programs.append(("nim-fibo N=%d" % n, answer(r), fmt_time(r),
+                             str(stat(r[3], "nodes")) if r else "-", fmt_mem(r)))
         for bound in (0, 26):
             r = run_measured([bk, str(bound)], args.timeout)
-            rows.append(("baker bound %d" % bound, answer(r), fmt_time(r),
-                         str(stat(r[3], "nodes")) if r else "-", fmt_mem(r), "", "", ""))
-        boards = [os.path.join(tmp, "board-%d.txt" % depth) for depth in range(6, 10)]
-        recording = subprocess.run([os.path.join(args.build, "bench", "bench-recording"), "3"] + boards,
+            programs.append(("baker bound %d" % bound, answer(r), fmt_time(r),
+                             str(stat(r[3], "nodes")) if r else "-", fmt_mem(r)))
+        start = startup([mg, "1"])
+        pernode = subprocess.run([os.path.join(args.build, "bench", "bench-pernode"), "3"],
+                                 check=True, stdout=subprocess.PIPE, text=True).stdout
+        recording = subprocess.run([os.path.join(args.build, "bench", "bench-recording"), "3"] + games,
                                    check=True, stdout=subprocess.PIPE, text=True).stdout
         blocks = subprocess.run([os.path.join(args.build, "bench", "bench-blocks"), "16", "30"],
                                 check=True, stdout=subprocess.PIPE, text=True).stdout
@@ -155,10 +202,17 @@ def main():
         shutil.rmtree(tmp)
     table(header, rows)
     print()
+    table(("instance", "answer", "time s", "nodes", "peak MiB"), programs)
+    print()
+    print("Process start-up (matrix-game depth 1, median of 10 runs): %.3f s" % start)
+    print()
+    table(("instance", "nodes", "QDFS us/node", "DFS us/node", "QDFS/DFS"),
+          [tuple(l.split("\t")) for l in pernode.splitlines()])
+    print()
     cost = []
     for l in recording.splitlines():
         name, on, off, nodes = l.split("\t")
-        name = re.sub(r"\S*board-(\d+)\.txt", r"depth \1", name)
+        name = re.sub(r"\S*board-(\d+)-\d+-\d+\.txt", r"depth \1", name)
         cost.append((name, nodes, on, off, "%.2f" % (float(on) / float(off)) if float(off) > 0 else "-"))
     table(("instance", "nodes", "recording on s", "recording off s", "on/off"), cost)
     print()
