@@ -2,7 +2,9 @@
 #define TAVELIN_QSPACE_HH
 
 #include <cstdarg>
+#include <cstddef>
 #include <iosfwd>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -140,6 +142,15 @@ namespace Gecode {
       void forgetChoice(void);
       /// Engine that drives the recorder, or none
       const void* recordingEngine;
+      /**
+       * \brief Identifier of the brancher whose choice a hook printed first since the engine cleared it, or 0
+       *
+       * The engine reads the quantifier of a choice it enters from here,
+       * and from the choice's archive only for a brancher without hooks.
+       */
+      unsigned int printedBrancher;
+      /// Note that a hook prints a choice of the brancher with identifier \a id
+      void notePrinted(unsigned int id);
       /// Shared object whose recorder follows \a flags
       QSpaceSharedInfoO(unsigned int flags);
       /// Deep copy, recorder included
@@ -207,7 +218,7 @@ namespace Gecode {
     /// Release the shared information
     ~QSpaceInfo(void);
     /// Makes the class polymorphic, for casts to and from Space
-    virtual void vtableAnchor(void) {}
+    virtual void vtableAnchor(void);
 
     /**
      * \brief Declare \a x universal: post a watch between \a x and its new shadow
@@ -263,6 +274,39 @@ namespace Gecode {
     QSpaceInfo& operator =(const QSpaceInfo&) = delete;
   };
 
+  /**
+   * \brief Where the QSpaceInfo part lies in spaces of one dynamic type
+   *
+   * A dynamic cast from Space walks the model's class hierarchy and
+   * costs about as much as a search node. All spaces of one dynamic type
+   * hold their QSpaceInfo part at the same offset, so once a cast has
+   * found the part in a built space, spaces of that type are served by
+   * the offset and only spaces of other types by a cast.
+   */
+  class QSpaceInfoLocator {
+  private:
+    /// Dynamic type of the spaces served by the offset, or none
+    const std::type_info* type;
+    /// Address of the QSpaceInfo part less the address of the space
+    std::ptrdiff_t offset;
+  public:
+    /// Locator that knows no type yet
+    QSpaceInfoLocator(void);
+    /// QSpaceInfo part of \a s, or null; a part found teaches the offset of \a s's type
+    QSpaceInfo* find(Space& s);
+    /// QSpaceInfo part of \a s; throws std::bad_cast when there is none
+    QSpaceInfo& operator ()(Space& s) const;
+    /// QSpaceInfo part of \a s; throws std::bad_cast when there is none
+    const QSpaceInfo& operator ()(const Space& s) const;
+    /**
+     * \brief Locator of this thread, taught by the quantified search
+     *
+     * The choice hooks and the watch use it for the spaces that the
+     * search hands to Gecode.
+     */
+    static QSpaceInfoLocator& searched(void);
+  };
+
   extern template std::vector<BrancherHandle>
   QSpaceInfo::branch(Home, const IntVarArgs&, IntVarBranch, IntValBranch,
                      QIntBranchFilter, QIntVarValPrint);
@@ -293,6 +337,7 @@ namespace Gecode {
 #include <tavelin/space/brancher-handle.hpp>
 #include <tavelin/space/quant-args.hpp>
 #include <tavelin/space/qspace-info.hpp>
+#include <tavelin/space/qspace-locator.hpp>
 #include <tavelin/modelling/watch.hh>
 #include <tavelin/modelling/universal.hpp>
 

@@ -516,6 +516,8 @@ namespace {
                      [](Game& g) { branchAll(g); plainBranch(g); });
       std::unique_ptr<Search::Engine> e(Search::qdfs(g, options(clone)));
       EXPECT_THROW(e->next(), Search::UnknownQuantifier);
+      // The exception ends the search
+      EXPECT_EQ(e->next(), nullptr);
       e.reset();
       if (clone)
         delete g;
@@ -537,5 +539,55 @@ namespace {
     }
   }
 
+  /// Data that moves the quantified part of a space away from where Game has it
+  struct Padding {
+    long pad[5] = {};
+  };
+
+  /// A clone of a game in another class, whose quantified part lies elsewhere
+  class Relaid : public Space, public Padding, public QSpaceInfo {
+  public:
+    IntVarArray v;
+    Relaid(Game& s) : Space(s), QSpaceInfo(*this, s) { v.update(*this, s.v); }
+    Relaid(Relaid& s) : Space(s), QSpaceInfo(*this, s) { v.update(*this, s.v); }
+    Space* copy(void) { return new Relaid(*this); }
+  };
+
+  /// A game whose clones are Relaid
+  class RelaidGame : public Game {
+  public:
+    using Game::Game;
+    Space* copy(void) { return new Relaid(*this); }
+  };
+
+  TEST(QDFS, ClonesOfAnotherClass) {
+    // The engine, the choice hooks and the watches find each space's quantified part
+    for (Build post : {respond, balance<1>, balance<2>})
+      for (bool clone : {false, true}) {
+        SCOPED_TRACE(clone);
+        Outcome reference = solve(game(balanced, 1, post));
+        RelaidGame* g = new RelaidGame(balanced, std::vector<int>(9, 1));
+        post(*g);
+        branchAll(*g);
+        ASSERT_NE(g->status(), SS_FAILED);
+        // Keeps the recorder that the search fills
+        std::unique_ptr<Relaid> kept(static_cast<Relaid*>(g->clone()));
+        std::unique_ptr<Search::Engine> e(Search::qdfs(g, options(clone)));
+        std::unique_ptr<Space> s;
+        {
+          Capture c;
+          s.reset(e->next());
+        }
+        EXPECT_EQ(s != nullptr, reference.solved);
+        std::ostringstream strategy;
+        kept->printStrategy(strategy);
+        EXPECT_EQ(strategy.str(), reference.strategy);
+        EXPECT_EQ(e->statistics().node, reference.nodes);
+        EXPECT_EQ(e->statistics().fail, reference.failures);
+        e.reset();
+        if (clone)
+          delete g;
+      }
+  }
 
 }

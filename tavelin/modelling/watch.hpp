@@ -3,7 +3,7 @@ namespace Gecode { namespace Int {
   /// Adjust the watch count of the quantified space \a home by \a d
   inline void
   countWatch(Space& home, int d) {
-    dynamic_cast<QSpaceInfo&>(home).watchedPropagatorCount += d;
+    QSpaceInfoLocator::searched()(home).watchedPropagatorCount += d;
   }
 
   template<class View>

@@ -8,25 +8,6 @@ namespace Gecode { namespace Search { namespace Sequential {
 
   namespace {
 
-    /// The quantified part of \a s; \a s must not be null
-    QSpaceInfo&
-    quantified(Space& s) {
-      QSpaceInfo* qi = dynamic_cast<QSpaceInfo*>(&s);
-      if (qi == nullptr)
-        throw NotQuantified("Search::qdfs");
-      return *qi;
-    }
-
-    /// Throw unless \a s is quantified; an \a owned root is deleted first
-    void
-    requireQuantified(Space* s, bool owned) {
-      if (dynamic_cast<QSpaceInfo*>(s) == nullptr) {
-        if (owned)
-          delete s;
-        throw NotQuantified("Search::qdfs");
-      }
-    }
-
     /// Whether \a a and \a b refer to one shared object
     bool
     sameObject(const QSpaceInfo::QSpaceSharedInfo& a,
@@ -47,13 +28,23 @@ namespace Gecode { namespace Search { namespace Sequential {
 
   }
 
+  QSpaceInfo&
+  QDFS::quantified(Space& s) {
+    QSpaceInfo* qi = locator.find(s);
+    if (qi == nullptr)
+      throw NotQuantified("Search::qdfs");
+    return *qi;
+  }
+
   unsigned int
-  QDFS::quantifier(const Choice& c, const QSpaceInfo& qi) {
-    // Every Gecode choice archives its brancher's identifier first
-    Archive a;
-    c.archive(a);
+  QDFS::quantifier(const Choice& c, const QSpaceInfo& qi, unsigned int id) {
+    if (id == 0) {
+      // Every Gecode choice archives its brancher's identifier first
+      Archive a;
+      c.archive(a);
+      id = a[0];
+    }
     const std::vector<BrancherInfo>& table = qi.sharedInfo->brancherTable;
-    unsigned int id = a[0];
     if ((id == 0) || (id > table.size()))
       throw UnknownQuantifier("Search::qdfs");
     return table[id-1].quantifier;
@@ -83,7 +74,11 @@ namespace Gecode { namespace Search { namespace Sequential {
       rootFlags(0), rootRecording(false),
       entered(false) {
     if (s != nullptr) {
-      requireQuantified(s, !o.clone);
+      if (locator.find(*s) == nullptr) {
+        if (!o.clone)
+          delete s;
+        throw NotQuantified("Search::qdfs");
+      }
       if (s->status(*this) != SS_FAILED) {
         currentSpace = snapshot(s, searchOptions);
         try {
@@ -122,17 +117,22 @@ namespace Gecode { namespace Search { namespace Sequential {
       rootShared->recordingEngine = nullptr;
   }
 
-  void
-  QDFS::enter(unsigned int a) {
+  unsigned int
+  QDFS::enter(QSpaceInfo& qi, unsigned int a) {
+    QSpaceInfo::QSpaceSharedInfoO& shared = *qi.sharedInfo.operator ->();
     // A choice made by a brancher without the recorder's hooks notes nothing
-    quantified(*currentSpace).sharedInfo->forgetChoice();
+    shared.forgetChoice();
+    shared.printedBrancher = 0;
     currentSpace->print(*path.top().choice, a, std::cout);
     entered = true;
+    return shared.printedBrancher;
   }
 
   Space*
   QDFS::next(void) {
     start();
+    // The hooks and watches of this thread's searched spaces find their part as this engine does
+    QSpaceInfoLocator::searched() = locator;
     unsigned int lastOutcome = 0;
     Space* lastSolved = nullptr;
     while (true) {
@@ -167,18 +167,20 @@ namespace Gecode { namespace Search { namespace Sequential {
             if (!path.empty() && (path.top().alt >= path.top().choice->alternatives()))
               path.pop();
             const Choice* ch = currentSpace->choice();
-            unsigned int q;
-            try {
-              q = quantifier(*ch, qi);
-            } catch (...) {
-              delete c;
-              delete ch;
-              throw;
-            }
-            path.push(QPath::Edge{c, 0, ch, q});
+            // The quantifier is read once the choice's hook has named its brancher
+            path.push(QPath::Edge{c, 0, ch, QT_EXISTENTIAL});
             stack_depth(static_cast<unsigned long int>(path.entries()));
             currentSpace->commit(*ch, 0);
-            enter(0);
+            unsigned int id = enter(qi, 0);
+            try {
+              path.top().quantifier = quantifier(*ch, qi, id);
+            } catch (...) {
+              // The node is committed already: the search ends with the exception
+              delete currentSpace;
+              currentSpace = nullptr;
+              path.popTo(0);
+              throw;
+            }
           }
           break;
         case SS_SOLVED:
@@ -217,7 +219,7 @@ namespace Gecode { namespace Search { namespace Sequential {
       Space* s = recompute();
       if (s != nullptr) {
         currentSpace = s;
-        enter(alt);
+        (void) enter(quantified(*s), alt);
       } else {
         lastOutcome = 0;
       }
@@ -296,7 +298,10 @@ namespace Gecode { namespace Search { namespace Sequential {
     cloneDistance = 0;
     entered = false;
     if (s != nullptr) {
-      requireQuantified(s, true);
+      if (locator.find(*s) == nullptr) {
+        delete s;
+        throw NotQuantified("Search::qdfs");
+      }
       if (s->status(*this) != SS_FAILED) {
         currentSpace = s;
         QSpaceInfo& qi = quantified(*s);

@@ -34,14 +34,24 @@ namespace Gecode { namespace Search { namespace Sequential {
     bool rootRecording;
     /// Whether the current node was entered through a printed choice
     bool entered;
-    /// Print alternative \a a of the top edge, which enters the current node
-    void enter(unsigned int a);
+    /// Where the QSpaceInfo part lies in the spaces searched
+    QSpaceInfoLocator locator;
+    /// The QSpaceInfo part of \a s; throws NotQuantified when there is none
+    QSpaceInfo& quantified(Space& s);
+    /**
+     * \brief Print alternative \a a of the top edge, which enters the current node \a qi
+     *
+     * Returns the identifier of the brancher whose hook printed the
+     * choice, or 0 when no hook did.
+     */
+    unsigned int enter(QSpaceInfo& qi, unsigned int a);
     /// Rebuild the node of the top edge's alternative; none when it fails
     Space* recompute(void);
     /// Clone of \a s; when cloning throws, \a s is given up and the search ends
     Space* cloneOf(Space*& s);
-    /// Quantifier of the brancher that made \a c
-    static unsigned int quantifier(const Choice& c, const QSpaceInfo& qi);
+    /// Quantifier of the brancher that made \a c, which is \a id unless 0
+    static unsigned int quantifier(const Choice& c, const QSpaceInfo& qi,
+                                   unsigned int id);
     /// Set up recording on the root \a qi as construction does, and drive its recorder
     void setUpRoot(QSpaceInfo& qi);
     /// Stop driving the recorder of the root set up last

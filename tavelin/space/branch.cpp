@@ -19,13 +19,15 @@ namespace Gecode {
     typedef void (*BoolHook)(const Space&, const Brancher&, unsigned int,
                              BoolVar, int, const int&, std::ostream&);
 
-    /// Pass the choice on variable \a x at position \a i of \a b to the recorder
+    /// Pass the choice on variable \a x at position \a i of \a b to the engine and the recorder
     template<class Var>
     void
     noteChoice(const Space& home, const Brancher& b, const Var& x, int i) {
-      const QSpaceInfo& qi = dynamic_cast<const QSpaceInfo&>(home);
+      const QSpaceInfo& qi = QSpaceInfoLocator::searched()(home);
+      QSpaceInfo::QSpaceSharedInfoO& shared = *qi.sharedInfo.operator ->();
+      shared.notePrinted(b.id());
       if (qi.strategyRecording)
-        qi.sharedInfo->noteChoice(qi.sharedInfo->brancherTable[b.id()-1].offset + i, x);
+        shared.noteChoice(shared.brancherTable[b.id()-1].offset + i, x);
     }
 
     void

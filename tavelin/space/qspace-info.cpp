@@ -28,6 +28,20 @@ namespace Gecode {
 
   QSpaceInfo::~QSpaceInfo(void) {}
 
+  /*
+   * Defined here, the class's type information exists once, in the
+   * library: casts compare it by address instead of by name.
+   */
+  void
+  QSpaceInfo::vtableAnchor(void) {}
+
+  QSpaceInfoLocator&
+  QSpaceInfoLocator::searched(void) {
+    // One per thread: searches in other threads teach their own
+    static thread_local QSpaceInfoLocator locator;
+    return locator;
+  }
+
   void
   QSpaceInfo::updateQSpaceInfo(const BrancherHandle& bh,
                                unsigned int quantifier, const BoolVarArgs& x) {

@@ -34,7 +34,8 @@ namespace Gecode {
   }
 
   QSpaceInfo::QSpaceSharedInfoO::QSpaceSharedInfoO(unsigned int flags)
-    : strategy(nullptr), recordingEngine(nullptr), lastChoiceVar(-1) {
+    : strategy(nullptr), recordingEngine(nullptr), printedBrancher(0),
+      lastChoiceVar(-1) {
     if (flags & SF_RECORD)
       strategy = newRecorder(flags);
   }
@@ -43,7 +44,7 @@ namespace Gecode {
     : SharedHandle::Object(),
       varPositions(o.varPositions), brancherTable(o.brancherTable),
       strategy(o.strategy != nullptr ? o.strategy->clone() : nullptr),
-      recordingEngine(nullptr), lastChoiceVar(-1) {}
+      recordingEngine(nullptr), printedBrancher(0), lastChoiceVar(-1) {}
 
   QSpaceInfo::QSpaceSharedInfoO*
   QSpaceInfo::QSpaceSharedInfoO::copy(void) const {

@@ -1,0 +1,33 @@
+namespace Gecode {
+
+  inline
+  QSpaceInfoLocator::QSpaceInfoLocator(void)
+    : type(nullptr), offset(0) {}
+
+  inline QSpaceInfo*
+  QSpaceInfoLocator::find(Space& s) {
+    if (&typeid(s) == type)
+      return reinterpret_cast<QSpaceInfo*>(reinterpret_cast<char*>(&s) + offset);
+    QSpaceInfo* qi = dynamic_cast<QSpaceInfo*>(&s);
+    if (qi != nullptr) {
+      type = &typeid(s);
+      offset = reinterpret_cast<char*>(qi) - reinterpret_cast<char*>(&s);
+    }
+    return qi;
+  }
+
+  inline QSpaceInfo&
+  QSpaceInfoLocator::operator ()(Space& s) const {
+    if (&typeid(s) == type)
+      return *reinterpret_cast<QSpaceInfo*>(reinterpret_cast<char*>(&s) + offset);
+    return dynamic_cast<QSpaceInfo&>(s);
+  }
+
+  inline const QSpaceInfo&
+  QSpaceInfoLocator::operator ()(const Space& s) const {
+    if (&typeid(s) == type)
+      return *reinterpret_cast<const QSpaceInfo*>(reinterpret_cast<const char*>(&s) + offset);
+    return dynamic_cast<const QSpaceInfo&>(s);
+  }
+
+}
