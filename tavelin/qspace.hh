@@ -29,6 +29,13 @@ namespace Gecode {
       : Exception(l, "Variable declared universal twice") {}
   };
 
+  /// %Exception: the prefix is stated in a clone that lacks the universal declarations
+  class UniversalBeforeClone : public Exception {
+  public:
+    UniversalBeforeClone(const char* l)
+      : Exception(l, "Variables declared universal before cloning are unknown to the clone") {}
+  };
+
   /// Quantifier of a variable or of a brancher
   enum QuantifierType {
     QT_EXISTENTIAL = 0,
@@ -236,6 +243,8 @@ namespace Gecode {
      * Cuts \a x into maximal runs of equal quantifier, branches on the
      * shadow of every universal variable in its place, and posts one
      * brancher per run. Returns the handles of the branchers posted.
+     * Throws UniversalBeforeClone in a clone of a space that declared
+     * universal variables: the declarations stay with the original.
      */
     template<class VarBranch>
     std::vector<BrancherHandle>
@@ -270,6 +279,10 @@ namespace Gecode {
     /// Variables that branch has taken, while the model is built
     IntVarArgs prefixIntVars;
     BoolVarArgs prefixBoolVars;
+    /// Universal declarations made here and in the spaces this one was cloned from
+    int declaredUniversals;
+    /// Throw unless every universal declaration made so far is known here
+    void requireDeclarationsKnown(void) const;
     QSpaceInfo(const QSpaceInfo&) = delete;
     QSpaceInfo& operator =(const QSpaceInfo&) = delete;
   };

@@ -540,7 +540,18 @@ namespace {
       EXPECT_EQ(c->strategyFlags, 3U);
       EXPECT_EQ(c->watchedPropagatorCount, 2);
       EXPECT_EQ(m.universalIntVars.size(), 1);
+      // Branching there would take the universals for existential ones
+      EXPECT_THROW(c->branch(*c, IntVarArgs(c->x), INT_VAR_NONE(), INT_VAL_MIN()),
+                   UniversalBeforeClone);
+      EXPECT_THROW(c->branch(*c, BoolVarArgs(c->b), INT_VAR_NONE(), INT_VAL_MIN()),
+                   UniversalBeforeClone);
+      m.branch(m, IntVarArgs(m.x), INT_VAR_NONE(), INT_VAL_MIN());
     }
+    // Without universal declarations a clone may state the prefix
+    Model plain(2, 0, 1, 1);
+    std::unique_ptr<Model> c(plain.cloned());
+    c->branch(*c, IntVarArgs(c->x), INT_VAR_NONE(), INT_VAL_MIN());
+    EXPECT_EQ(c->table().size(), 1U);
   }
 
   TEST(QSpaceInfo, PrintStrategy) {

@@ -28,6 +28,7 @@ namespace Gecode {
     IntVar y(home, IntSet(r));
     universalIntShadows << y;
     universalIntVars << x;
+    declaredUniversals++;
     GECODE_ES_FAIL(Int::Watch<Int::IntView>::post(home, x, y,
                                                   static_cast<int>(y.size())));
   }
@@ -40,6 +41,7 @@ namespace Gecode {
     BoolVar y(home, x.min(), x.max());
     universalBoolShadows << y;
     universalBoolVars << x;
+    declaredUniversals++;
     GECODE_ES_FAIL(Int::Watch<Int::BoolView>::post(home, x, y,
                                                    static_cast<int>(y.size())));
   }

@@ -114,6 +114,7 @@ namespace Gecode {
   QSpaceInfo::branch(Home home, const IntVarArgs& x, VarBranch vars,
                      IntValBranch vals, QIntBranchFilter bf,
                      QIntVarValPrint vvp) {
+    requireDeclarationsKnown();
     if (home.failed())
       return std::vector<BrancherHandle>();
     prefixIntVars << x;
@@ -133,6 +134,7 @@ namespace Gecode {
   QSpaceInfo::branch(Home home, const BoolVarArgs& x, VarBranch vars,
                      IntValBranch vals, QBoolBranchFilter bf,
                      QBoolVarValPrint vvp) {
+    requireDeclarationsKnown();
     if (home.failed())
       return std::vector<BrancherHandle>();
     prefixBoolVars << x;

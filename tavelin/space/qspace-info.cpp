@@ -4,7 +4,7 @@ namespace Gecode {
 
   QSpaceInfo::QSpaceInfo(void)
     : strategyRecording(false), strategyFlags(SF_RECORD | SF_FALLBACK),
-      watchedPropagatorCount(0) {
+      watchedPropagatorCount(0), declaredUniversals(0) {
     sharedInfo.init(strategyFlags);
   }
 
@@ -12,7 +12,8 @@ namespace Gecode {
     : sharedInfo(other.sharedInfo),
       strategyRecording(other.strategyRecording),
       strategyFlags(other.strategyFlags),
-      watchedPropagatorCount(other.watchedPropagatorCount) {
+      watchedPropagatorCount(other.watchedPropagatorCount),
+      declaredUniversals(other.declaredUniversals) {
     if (other.strategyFlags & SF_EXPAND) {
       branchedBoolVars.update(home, other.branchedBoolVars);
       branchedIntVars.update(home, other.branchedIntVars);
@@ -27,6 +28,13 @@ namespace Gecode {
   }
 
   QSpaceInfo::~QSpaceInfo(void) {}
+
+  void
+  QSpaceInfo::requireDeclarationsKnown(void) const {
+    // The universal lists are modelling-time data that clones leave behind
+    if (declaredUniversals != universalIntVars.size() + universalBoolVars.size())
+      throw UniversalBeforeClone("QSpaceInfo::branch");
+  }
 
   /*
    * Defined here, the class's type information exists once, in the
