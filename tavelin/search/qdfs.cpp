@@ -36,6 +36,24 @@ namespace Gecode { namespace Search { namespace Sequential {
     return *qi;
   }
 
+  void
+  QDFS::requireQuantified(Space* s, bool owned) {
+    if (locator.find(*s) == nullptr) {
+      if (owned)
+        delete s;
+      throw NotQuantified("Search::qdfs");
+    }
+  }
+
+  void
+  QDFS::discardFailed(Space* s, QSpaceInfo& qi) {
+    if (qi.strategyRecording)
+      qi.sharedInfo->strategy->strategyNoteFailure();
+    qi.sharedInfo->forgetChoice();
+    fail++;
+    delete s;
+  }
+
   unsigned int
   QDFS::quantifier(const Choice& c, const QSpaceInfo& qi, unsigned int id) {
     if (id == 0) {
@@ -74,11 +92,7 @@ namespace Gecode { namespace Search { namespace Sequential {
       rootFlags(0), rootRecording(false),
       entered(false) {
     if (s != nullptr) {
-      if (locator.find(*s) == nullptr) {
-        if (!o.clone)
-          delete s;
-        throw NotQuantified("Search::qdfs");
-      }
+      requireQuantified(s, !o.clone);
       if (s->status(*this) != SS_FAILED) {
         currentSpace = snapshot(s, searchOptions);
         try {
@@ -192,11 +206,7 @@ namespace Gecode { namespace Search { namespace Sequential {
           currentSpace = nullptr;
           break;
         case SS_FAILED:
-          if (qi.strategyRecording)
-            qi.sharedInfo->strategy->strategyNoteFailure();
-          qi.sharedInfo->forgetChoice();
-          fail++;
-          delete currentSpace;
+          discardFailed(currentSpace, qi);
           lastOutcome = 0;
           currentSpace = nullptr;
           break;
@@ -262,12 +272,7 @@ namespace Gecode { namespace Search { namespace Sequential {
     for (int i = l; i < n - 1; i++) {
       s->commit(*path[i].choice, path[i].alt);
       if (s->status(*this) == SS_FAILED) {
-        QSpaceInfo& qi = quantified(*s);
-        if (qi.strategyRecording)
-          qi.sharedInfo->strategy->strategyNoteFailure();
-        qi.sharedInfo->forgetChoice();
-        fail++;
-        delete s;
+        discardFailed(s, quantified(*s));
         path.popTo(i + 1);
         return nullptr;
       }
@@ -298,10 +303,7 @@ namespace Gecode { namespace Search { namespace Sequential {
     cloneDistance = 0;
     entered = false;
     if (s != nullptr) {
-      if (locator.find(*s) == nullptr) {
-        delete s;
-        throw NotQuantified("Search::qdfs");
-      }
+      requireQuantified(s, true);
       if (s->status(*this) != SS_FAILED) {
         currentSpace = s;
         QSpaceInfo& qi = quantified(*s);

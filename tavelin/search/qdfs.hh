@@ -38,6 +38,10 @@ namespace Gecode { namespace Search { namespace Sequential {
     QSpaceInfoLocator locator;
     /// The QSpaceInfo part of \a s; throws NotQuantified when there is none
     QSpaceInfo& quantified(Space& s);
+    /// Throw NotQuantified unless \a s has a QSpaceInfo part; an \a owned \a s is deleted first
+    void requireQuantified(Space* s, bool owned);
+    /// Report the failed node \a s, whose part is \a qi, to the recorder and delete it
+    void discardFailed(Space* s, QSpaceInfo& qi);
     /**
      * \brief Print alternative \a a of the top edge, which enters the current node \a qi
      *
