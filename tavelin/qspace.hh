@@ -147,17 +147,23 @@ namespace Gecode {
       void noteChoiceAgain(void);
       /// Forget the last choice noted, whose space may go
       void forgetChoice(void);
-      /// Engine that drives the recorder, or none
-      const void* recordingEngine;
+      /// Forget which brancher's hook printed last
+      void clearPrinted(void);
+      /// Note that a hook prints a choice of the brancher with identifier \a id
+      void notePrinted(unsigned int id);
       /**
-       * \brief Identifier of the brancher whose choice a hook printed first since the engine cleared it, or 0
+       * \brief Identifier of the brancher whose choice a hook printed first since clearPrinted, or 0
        *
        * The engine reads the quantifier of a choice it enters from here,
        * and from the choice's archive only for a brancher without hooks.
        */
-      unsigned int printedBrancher;
-      /// Note that a hook prints a choice of the brancher with identifier \a id
-      void notePrinted(unsigned int id);
+      unsigned int printed(void) const;
+      /// Whether an engine other than \a engine drives the recorder
+      bool drivenByOther(const void* engine) const;
+      /// Let \a engine drive the recorder, if there is one
+      void claim(const void* engine);
+      /// Let the recorder go, if \a engine drives it
+      void release(const void* engine);
       /// Shared object whose recorder follows \a flags
       QSpaceSharedInfoO(unsigned int flags);
       /// Deep copy, recorder included
@@ -175,6 +181,10 @@ namespace Gecode {
       /// Prepare the recorder for a search under \a flags; return the flags kept
       unsigned int setUpStrategy(unsigned int flags);
     private:
+      /// Engine that drives the recorder, or none
+      const void* recordingEngine;
+      /// See printed
+      unsigned int printedBrancher;
       /// Global index of the variable of the last choice noted, or -1
       int lastChoiceVar;
       /// That variable, in the space where the choice was noted
@@ -231,7 +241,11 @@ namespace Gecode {
      * \brief Declare \a x universal: post a watch between \a x and its new shadow
      *
      * Throws UniversalTwice for a variable declared before, and
-     * UniversalAfterBranch for one that branch has already taken.
+     * UniversalAfterBranch for one that branch has already taken. A clone
+     * does not know what its originals declared or branched: in a clone
+     * of a space that called branch it throws UniversalAfterBranch, and
+     * in a clone of one that declared universal variables
+     * UniversalBeforeClone.
      */
     void declareUniversal(Home home, const IntVar& x);
     /// Declare the Boolean variable \a x universal, as for integer variables
@@ -279,10 +293,14 @@ namespace Gecode {
     /// Variables that branch has taken, while the model is built
     IntVarArgs prefixIntVars;
     BoolVarArgs prefixBoolVars;
-    /// Universal declarations made here and in the spaces this one was cloned from
-    int declaredUniversals;
+    /// Whether a space this one was cloned from declared universal variables
+    bool clonedDeclarations;
+    /// Whether a space this one was cloned from called branch
+    bool clonedPrefix;
     /// Throw unless every universal declaration made so far is known here
     void requireDeclarationsKnown(void) const;
+    /// Throw unless the declarations and the prefix made so far are known here
+    void requireModellingKnown(void) const;
     QSpaceInfo(const QSpaceInfo&) = delete;
     QSpaceInfo& operator =(const QSpaceInfo&) = delete;
   };
@@ -307,15 +325,15 @@ namespace Gecode {
     QSpaceInfoLocator(void);
     /// QSpaceInfo part of \a s, or null; a part found teaches the offset of \a s's type
     QSpaceInfo* find(Space& s);
-    /// QSpaceInfo part of \a s; throws std::bad_cast when there is none
-    QSpaceInfo& operator ()(Space& s) const;
-    /// QSpaceInfo part of \a s; throws std::bad_cast when there is none
-    const QSpaceInfo& operator ()(const Space& s) const;
+    /// QSpaceInfo part of \a s, as find; throws std::bad_cast when there is none
+    QSpaceInfo& operator ()(Space& s);
+    /// QSpaceInfo part of \a s, as find; throws std::bad_cast when there is none
+    const QSpaceInfo& operator ()(const Space& s);
     /**
-     * \brief Locator of this thread, taught by the quantified search
+     * \brief Locator of this thread
      *
-     * The choice hooks and the watch use it for the spaces that the
-     * search hands to Gecode.
+     * The quantified search, the choice hooks and the watch all find the
+     * parts of the spaces searched in this thread through it.
      */
     static QSpaceInfoLocator& searched(void);
   };
@@ -351,6 +369,7 @@ namespace Gecode {
 #include <tavelin/space/quant-args.hpp>
 #include <tavelin/space/qspace-info.hpp>
 #include <tavelin/space/qspace-locator.hpp>
+// declareUniversal, a member of QSpaceInfo, is modelling support compiled into every model
 #include <tavelin/modelling/watch.hh>
 #include <tavelin/modelling/universal.hpp>
 

@@ -142,6 +142,8 @@ namespace Gecode {
     virtual void strategyNoteChoice(int var, int min, int max);
     /// Register variable \a var with \a alternatives possible children
     void strategyRegisterVariable(int var, int alternatives);
+    /// The search moved on at a choice that it could not note: say so once on standard error, and drop the tree
+    void strategyUnrecordable(void);
   protected:
     /// Release the node storage and stop recording
     virtual void dropTree(void);
@@ -159,6 +161,8 @@ namespace Gecode {
     virtual void belowVariable(int var, bool keep);
     /// Say once on standard error that the notes came out of order, and drop the tree
     void disordered(void);
+    /// Write \a why on standard error if there is a tree, and drop it
+    void drop(const char* why);
   private:
     Strategy& operator =(const Strategy&) = delete;
   };

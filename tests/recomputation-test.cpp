@@ -3,7 +3,8 @@
  * answer turned with the recomputation set-up, under a grid of c_d and
  * a_d. Then the engine's paths around the recorder: re-noting after a
  * choice without hooks, reset with a foreign root, a recorder wanted by
- * two engines, and universal declarations that come too late or twice.
+ * two engines, and universal declarations that come too late or twice,
+ * in the model or in a clone.
  */
 
 #include <tavelin/qbool.hh>
@@ -206,10 +207,12 @@ namespace {
         Search::Options o;
         o.c_d = cd;
         std::unique_ptr<Search::Engine> e(Search::qdfs(g.get(), o));
-        // The plain brancher prints its choices
+        // The plain brancher prints its choices, the recorder that it drops its tree
         ::testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
         std::unique_ptr<Space> s(e->next());
         (void) ::testing::internal::GetCapturedStdout();
+        (void) ::testing::internal::GetCapturedStderr();
         EXPECT_NE(s, nullptr);
         s.reset();
         e.reset();
@@ -224,6 +227,55 @@ namespace {
     m->x = IntVarArray(*m, 2, 0, 2);
     build(*m);
     return m;
+  }
+
+  /// Stops the search once, at its second node
+  class StopOnce : public Search::Stop {
+    bool stopped = false;
+  public:
+    bool stop(const Search::Statistics& s, const Search::Options&) override {
+      if (stopped || (s.node < 2))
+        return false;
+      stopped = true;
+      return true;
+    }
+  };
+
+  TEST(Recomputation, ChoiceWithoutHooksAfterAStopAndAForeignRoot) {
+    /*
+     * The search stops right after the hook noted x0; reset onto a
+     * foreign root deletes the node that noted it, and a reset back
+     * onto the first root enters a choice without hooks first.
+     */
+    std::unique_ptr<Releasing> g(new Releasing());
+    g->x = IntVarArray(*g, 3, 0, 1);
+    IntVar w = g->x[0], x0 = g->x[1], x1 = g->x[2];
+    rel(*g, x0 + x1 <= w + 1);
+    Gecode::branch(*g, w, INT_VAL_MIN());
+    g->branch(*g, IntVarArgs({x0, x1}), INT_VAR_NONE(), INT_VAL_MAX());
+    ASSERT_NE(g->status(), SS_FAILED);
+    Releasing::root = g.get();
+    std::unique_ptr<Model> foreign(copyGame([](Model& m) {
+      m.branch(m, IntVarArgs(m.x), INT_VAR_NONE(), INT_VAL_MIN());
+    }));
+    StopOnce once;
+    Search::Options o;
+    o.stop = &once;
+    std::unique_ptr<Search::Engine> e(Search::qdfs(g.get(), o));
+    ::testing::internal::CaptureStdout();
+    std::unique_ptr<Space> s(e->next());
+    (void) ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(s, nullptr);
+    EXPECT_TRUE(e->stopped());
+    e->reset(foreign->clone());
+    e->reset(g->clone());
+    ::testing::internal::CaptureStdout();
+    s.reset(e->next());
+    (void) ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(s, nullptr);
+    s.reset();
+    e.reset();
+    Releasing::root = nullptr;
   }
 
   TEST(Recomputation, ResetWithForeignRoot) {
@@ -255,7 +307,12 @@ namespace {
     ASSERT_EQ(unrecorded->sharedInfo->strategy, nullptr);
     e->reset(unrecorded->clone());
     s.reset(e->next());
-    EXPECT_NE(s, nullptr);
+    ASSERT_NE(s, nullptr);
+    const QSpaceInfo& solved = dynamic_cast<Model&>(*s);
+    EXPECT_EQ(solved.sharedInfo->strategy, nullptr);
+    EXPECT_FALSE(solved.strategyRecording);
+    EXPECT_EQ(unrecorded->strategy(), "");
+    EXPECT_EQ(unrelated->strategy(), text);
     // And a clone of the first root again
     e->reset(first->clone());
     s.reset(e->next());
@@ -280,6 +337,111 @@ namespace {
     std::unique_ptr<Space> s(second->next());
     ASSERT_NE(s, nullptr);
     EXPECT_EQ(g->strategy(), "v_0(3)\n0\n1\n2\n\n");
+  }
+
+  TEST(Recomputation, RefusedResetKeepsTheClaim) {
+    auto game = []() {
+      return copyGame([](Model& m) {
+        m.declareUniversal(m, m.x[0]);
+        rel(m, m.x[0], IRT_EQ, m.x[1]);
+        m.branch(m, IntVarArgs(m.x), INT_VAR_NONE(), INT_VAL_MIN());
+      });
+    };
+    std::unique_ptr<Model> mine(game()), theirs(game());
+    Search::Options o;
+    std::unique_ptr<Search::Engine> e(Search::qdfs(mine.get(), o));
+    std::unique_ptr<Search::Engine> other(Search::qdfs(theirs.get(), o));
+    // The other engine drives that recorder: the root is refused
+    EXPECT_THROW(e->reset(theirs->clone()), Search::RecorderInUse);
+    // The engine still drives its own: a clone of its root is its again
+    e->reset(mine->clone());
+    o.clone = false;
+    EXPECT_THROW(Search::qdfs(mine->clone(), o), Search::RecorderInUse);
+    std::unique_ptr<Space> s(e->next());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(mine->strategy(), "v_0(3)\n0\n1\n2\n\n");
+  }
+
+  /// Declare the variable \a i of \a m universal (Boolean when \a boolean)
+  void
+  declare(Model& m, bool boolean, int i) {
+    if (boolean)
+      m.declareUniversal(m, m.b[i]);
+    else
+      m.declareUniversal(m, m.x[i]);
+  }
+
+  TEST(Recomputation, MisuseInAClone) {
+    /*
+     * A clone knows neither the declarations nor the prefix of the
+     * spaces it was cloned from: whatever they would refuse, it refuses.
+     * Games over {0,1} or 0..2, with x1 = x0 posted.
+     */
+    struct Case {
+      const char* name;
+      bool declared;  ///< x0 declared universal in the original
+      bool branched;  ///< the original called branch
+      int again;      ///< variable declared in the clone
+      bool thrown;    ///< UniversalAfterBranch, else UniversalBeforeClone
+    };
+    const Case cases[] = {
+      {"universal declared again", true, true, 0, true},
+      {"existential taken by branch", true, true, 1, true},
+      {"nothing declared, existential taken by branch", false, true, 0, true},
+      {"declared, not branched, declared again", true, false, 0, false},
+      {"declared, not branched, another", true, false, 1, false},
+    };
+    for (const Case& c : cases)
+      for (bool boolean : {false, true})
+        for (bool twice : {false, true}) {
+          SCOPED_TRACE(std::string(c.name) + (boolean ? ", Boolean" : ", integer") +
+                       (twice ? ", clone of a clone" : ""));
+          std::unique_ptr<Model> m(new Model());
+          if (boolean) {
+            m->b = BoolVarArray(*m, 2, 0, 1);
+            if (c.declared)
+              m->declareUniversal(*m, m->b[0]);
+            rel(*m, m->b[0], IRT_EQ, m->b[1]);
+            if (c.branched)
+              m->branch(*m, BoolVarArgs(m->b), INT_VAR_NONE(), INT_VAL_MIN());
+          } else {
+            m->x = IntVarArray(*m, 2, 0, 2);
+            if (c.declared)
+              m->declareUniversal(*m, m->x[0]);
+            rel(*m, m->x[0], IRT_EQ, m->x[1]);
+            if (c.branched)
+              m->branch(*m, IntVarArgs(m->x), INT_VAR_NONE(), INT_VAL_MIN());
+          }
+          ASSERT_NE(m->status(), SS_FAILED);
+          std::unique_ptr<Model> clone(static_cast<Model*>(m->clone()));
+          if (twice)
+            clone.reset(static_cast<Model*>(clone->clone()));
+          if (c.thrown)
+            EXPECT_THROW(declare(*clone, boolean, c.again), UniversalAfterBranch);
+          else
+            EXPECT_THROW(declare(*clone, boolean, c.again), UniversalBeforeClone);
+          if (!c.branched)
+            continue;
+          // The refused clone, and the original, still answer as stated: true
+          for (Model* root : {clone.get(), m.get()}) {
+            Search::Options o;
+            std::unique_ptr<Search::Engine> e(Search::qdfs(root, o));
+            std::unique_ptr<Space> s(e->next());
+            EXPECT_NE(s, nullptr);
+          }
+        }
+    // A clone of a model that neither declared nor branched may still state it all
+    std::unique_ptr<Model> m(new Model());
+    m->x = IntVarArray(*m, 2, 0, 2);
+    std::unique_ptr<Model> clone(static_cast<Model*>(m->clone()));
+    clone->declareUniversal(*clone, clone->x[0]);
+    rel(*clone, clone->x[0], IRT_EQ, clone->x[1]);
+    clone->branch(*clone, IntVarArgs(clone->x), INT_VAR_NONE(), INT_VAL_MIN());
+    Search::Options o;
+    std::unique_ptr<Search::Engine> e(Search::qdfs(clone.get(), o));
+    std::unique_ptr<Space> s(e->next());
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(clone->strategy(), "v_0(3)\n0\n1\n2\n\n");
   }
 
   TEST(Recomputation, UniversalDeclaredTooLateOrTwice) {

@@ -21,6 +21,7 @@ namespace Gecode {
    */
   inline void
   QSpaceInfo::declareUniversal(Home home, const IntVar& x) {
+    requireModellingKnown();
     requireUndeclared(x, universalIntVars, prefixIntVars);
     if (home.failed())
       return;
@@ -28,20 +29,19 @@ namespace Gecode {
     IntVar y(home, IntSet(r));
     universalIntShadows << y;
     universalIntVars << x;
-    declaredUniversals++;
     GECODE_ES_FAIL(Int::Watch<Int::IntView>::post(home, x, y,
                                                   static_cast<int>(y.size())));
   }
 
   inline void
   QSpaceInfo::declareUniversal(Home home, const BoolVar& x) {
+    requireModellingKnown();
     requireUndeclared(x, universalBoolVars, prefixBoolVars);
     if (home.failed())
       return;
     BoolVar y(home, x.min(), x.max());
     universalBoolShadows << y;
     universalBoolVars << x;
-    declaredUniversals++;
     GECODE_ES_FAIL(Int::Watch<Int::BoolView>::post(home, x, y,
                                                    static_cast<int>(y.size())));
   }

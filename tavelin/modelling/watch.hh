@@ -62,6 +62,8 @@ namespace Gecode { namespace Int {
 
 }}
 
+// The watch counts itself in its space's QSpaceInfo part
+#include <tavelin/qspace.hh>
 #include <tavelin/modelling/watch.hpp>
 
 #endif

@@ -30,7 +30,7 @@ namespace Gecode { namespace Search { namespace Sequential {
 
   QSpaceInfo&
   QDFS::quantified(Space& s) {
-    QSpaceInfo* qi = locator.find(s);
+    QSpaceInfo* qi = QSpaceInfoLocator::searched().find(s);
     if (qi == nullptr)
       throw NotQuantified("Search::qdfs");
     return *qi;
@@ -38,7 +38,7 @@ namespace Gecode { namespace Search { namespace Sequential {
 
   void
   QDFS::requireQuantified(Space* s, bool owned) {
-    if (locator.find(*s) == nullptr) {
+    if (QSpaceInfoLocator::searched().find(*s) == nullptr) {
       if (owned)
         delete s;
       throw NotQuantified("Search::qdfs");
@@ -90,7 +90,7 @@ namespace Gecode { namespace Search { namespace Sequential {
     : searchOptions(o), path(static_cast<int>(o.nogoods_limit)),
       currentSpace(nullptr), cloneDistance(0),
       rootFlags(0), rootRecording(false),
-      entered(false) {
+      entered(false), notedChoices(0) {
     if (s != nullptr) {
       requireQuantified(s, !o.clone);
       if (s->status(*this) != SS_FAILED) {
@@ -113,40 +113,51 @@ namespace Gecode { namespace Search { namespace Sequential {
   QDFS::setUpRoot(QSpaceInfo& qi) {
     QSpaceInfo::QSpaceSharedInfoO& shared = *qi.sharedInfo.operator ->();
     // Two engines would interleave their notes into one tree
-    if ((shared.strategy != nullptr) && (shared.recordingEngine != nullptr) &&
-        (shared.recordingEngine != this))
+    if (shared.drivenByOther(this))
       throw RecorderInUse("Search::qdfs");
     qi.strategyFlags = shared.setUpStrategy(qi.strategyFlags);
     qi.strategyRecording = (qi.strategyFlags & SF_RECORD) != 0;
+    releaseRoot();
     rootShared = qi.sharedInfo;
     rootFlags = qi.strategyFlags;
     rootRecording = qi.strategyRecording;
-    if (shared.strategy != nullptr)
-      shared.recordingEngine = this;
+    shared.claim(this);
   }
 
   void
   QDFS::releaseRoot(void) {
-    if (rootShared && (rootShared->recordingEngine == this))
-      rootShared->recordingEngine = nullptr;
+    if (rootShared)
+      rootShared->release(this);
   }
 
   unsigned int
   QDFS::enter(QSpaceInfo& qi, unsigned int a) {
     QSpaceInfo::QSpaceSharedInfoO& shared = *qi.sharedInfo.operator ->();
+    QPath::Edge& e = path.top();
     // A choice made by a brancher without the recorder's hooks notes nothing
     shared.forgetChoice();
-    shared.printedBrancher = 0;
-    currentSpace->print(*path.top().choice, a, std::cout);
+    shared.clearPrinted();
+    currentSpace->print(*e.choice, a, std::cout);
     entered = true;
-    return shared.printedBrancher;
+    unsigned int id = shared.printed();
+    e.noted = (id != 0);
+    e.notedBefore = notedChoices;
+    if (e.noted)
+      notedChoices++;
+    return id;
+  }
+
+  void
+  QDFS::moveOn(QPath::Edge& e) {
+    if (!e.noted && (e.notedBefore != notedChoices) && rootRecording &&
+        !(rootFlags & SF_EXPAND) && (rootShared->strategy != nullptr))
+      rootShared->strategy->strategyUnrecordable();
+    e.alt++;
   }
 
   Space*
   QDFS::next(void) {
     start();
-    // The hooks and watches of this thread's searched spaces find their part as this engine does
-    QSpaceInfoLocator::searched() = locator;
     unsigned int lastOutcome = 0;
     Space* lastSolved = nullptr;
     while (true) {
@@ -182,7 +193,7 @@ namespace Gecode { namespace Search { namespace Sequential {
               path.pop();
             const Choice* ch = currentSpace->choice();
             // The quantifier is read once the choice's hook has named its brancher
-            path.push(QPath::Edge{c, 0, ch, QT_EXISTENTIAL});
+            path.push(QPath::Edge{c, 0, ch, QT_EXISTENTIAL, false, 0});
             stack_depth(static_cast<unsigned long int>(path.entries()));
             currentSpace->commit(*ch, 0);
             unsigned int id = enter(qi, 0);
@@ -222,7 +233,7 @@ namespace Gecode { namespace Search { namespace Sequential {
         path.pop();
       }
       QPath::Edge& e = path.top();
-      e.alt++;
+      moveOn(e);
       delete lastSolved;
       lastSolved = nullptr;
       unsigned int alt = e.alt;
@@ -315,7 +326,7 @@ namespace Gecode { namespace Search { namespace Sequential {
           if (qi.sharedInfo->strategy != nullptr)
             qi.sharedInfo->strategy->strategyReset();
         } else {
-          releaseRoot();
+          // A refused root leaves the claim on the recorder of the last one
           try {
             setUpRoot(qi);
           } catch (...) {

@@ -34,10 +34,10 @@ namespace Gecode { namespace Search { namespace Sequential {
     bool rootRecording;
     /// Whether the current node was entered through a printed choice
     bool entered;
-    /// Where the QSpaceInfo part lies in the spaces searched
-    QSpaceInfoLocator locator;
+    /// Entered choices that a hook noted to the recorder
+    unsigned long int notedChoices;
     /// The QSpaceInfo part of \a s; throws NotQuantified when there is none
-    QSpaceInfo& quantified(Space& s);
+    static QSpaceInfo& quantified(Space& s);
     /// Throw NotQuantified unless \a s has a QSpaceInfo part; an \a owned \a s is deleted first
     void requireQuantified(Space* s, bool owned);
     /// Report the failed node \a s, whose part is \a qi, to the recorder and delete it
@@ -49,6 +49,14 @@ namespace Gecode { namespace Search { namespace Sequential {
      * choice, or 0 when no hook did.
      */
     unsigned int enter(QSpaceInfo& qi, unsigned int a);
+    /**
+     * \brief Move on at the top edge
+     *
+     * When no hook noted the edge's choice but choices were noted below
+     * it, the recorder holds moves that the next alternative does not
+     * undo: the recorder drops its tree.
+     */
+    void moveOn(QPath::Edge& e);
     /// Rebuild the node of the top edge's alternative; none when it fails
     Space* recompute(void);
     /// Clone of \a s; when cloning throws, \a s is given up and the search ends

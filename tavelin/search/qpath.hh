@@ -22,6 +22,10 @@ namespace Gecode { namespace Search { namespace Sequential {
       const Choice* choice;
       /// Quantifier of the brancher that made the choice
       unsigned int quantifier;
+      /// Whether a hook noted the alternative entered to the recorder
+      bool noted;
+      /// Noted choices that the search had entered before that alternative
+      unsigned long int notedBefore;
       /// Whether \a alt is the choice's last alternative (or beyond)
       bool lastAlternative(void) const;
       /// Delete clone and choice

@@ -4,7 +4,7 @@ namespace Gecode {
 
   QSpaceInfo::QSpaceInfo(void)
     : strategyRecording(false), strategyFlags(SF_RECORD | SF_FALLBACK),
-      watchedPropagatorCount(0), declaredUniversals(0) {
+      watchedPropagatorCount(0), clonedDeclarations(false), clonedPrefix(false) {
     sharedInfo.init(strategyFlags);
   }
 
@@ -13,7 +13,11 @@ namespace Gecode {
       strategyRecording(other.strategyRecording),
       strategyFlags(other.strategyFlags),
       watchedPropagatorCount(other.watchedPropagatorCount),
-      declaredUniversals(other.declaredUniversals) {
+      clonedDeclarations(other.clonedDeclarations ||
+                         (other.universalIntVars.size() > 0) ||
+                         (other.universalBoolVars.size() > 0)),
+      clonedPrefix(other.clonedPrefix || (other.prefixIntVars.size() > 0) ||
+                   (other.prefixBoolVars.size() > 0)) {
     if (other.strategyFlags & SF_EXPAND) {
       branchedBoolVars.update(home, other.branchedBoolVars);
       branchedIntVars.update(home, other.branchedIntVars);
@@ -29,11 +33,23 @@ namespace Gecode {
 
   QSpaceInfo::~QSpaceInfo(void) {}
 
+  /*
+   * The universal lists and the variables branch took are modelling-time
+   * data that clones leave behind: a clone cannot tell a declaration that
+   * its originals would refuse.
+   */
   void
   QSpaceInfo::requireDeclarationsKnown(void) const {
-    // The universal lists are modelling-time data that clones leave behind
-    if (declaredUniversals != universalIntVars.size() + universalBoolVars.size())
+    if (clonedDeclarations)
       throw UniversalBeforeClone("QSpaceInfo::branch");
+  }
+
+  void
+  QSpaceInfo::requireModellingKnown(void) const {
+    if (clonedPrefix)
+      throw UniversalAfterBranch("QSpaceInfo::declareUniversal");
+    if (clonedDeclarations)
+      throw UniversalBeforeClone("QSpaceInfo::declareUniversal");
   }
 
   /*

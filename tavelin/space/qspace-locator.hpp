@@ -17,17 +17,17 @@ namespace Gecode {
   }
 
   inline QSpaceInfo&
-  QSpaceInfoLocator::operator ()(Space& s) const {
-    if (&typeid(s) == type)
-      return *reinterpret_cast<QSpaceInfo*>(reinterpret_cast<char*>(&s) + offset);
-    return dynamic_cast<QSpaceInfo&>(s);
+  QSpaceInfoLocator::operator ()(Space& s) {
+    QSpaceInfo* qi = find(s);
+    if (qi == nullptr)
+      throw std::bad_cast();
+    return *qi;
   }
 
   inline const QSpaceInfo&
-  QSpaceInfoLocator::operator ()(const Space& s) const {
-    if (&typeid(s) == type)
-      return *reinterpret_cast<const QSpaceInfo*>(reinterpret_cast<const char*>(&s) + offset);
-    return dynamic_cast<const QSpaceInfo&>(s);
+  QSpaceInfoLocator::operator ()(const Space& s) {
+    // Finding the part changes nothing in the space
+    return (*this)(const_cast<Space&>(s));
   }
 
 }

@@ -75,11 +75,21 @@ namespace Gecode {
   }
 
   void
-  Strategy::disordered(void) {
+  Strategy::drop(const char* why) {
     if (tree != nullptr)
-      std::cerr << "Strategy notes out of order, the strategy is dropped."
-                << std::endl;
+      std::cerr << why << std::endl;
     dropTree();
+  }
+
+  void
+  Strategy::disordered(void) {
+    drop("Strategy notes out of order, the strategy is dropped.");
+  }
+
+  void
+  Strategy::strategyUnrecordable(void) {
+    drop("Strategy cannot record the choices of a brancher not posted by"
+         " quantified branching, the strategy is dropped.");
   }
 
   bool
