@@ -66,7 +66,7 @@ main(int argc, char* argv[]) {
     measure<QCSPMatrixGame>(std::string("matrix-game ") + argv[i],
                             [&opt] { return new QCSPMatrixGame(opt); }, runs);
   }
-  for (int bound : {0, 26}) {
+  for (int bound : {0, 20, 26, 27}) {
     BakerOptions opt("Baker Problem", bound);
     measure<QCSPBaker>("baker bound " + std::to_string(bound),
                        [&opt] { return new QCSPBaker(opt); }, runs);

@@ -280,7 +280,18 @@ namespace Gecode {
     branch(Home home, const BoolVar& x, VarBranch vars, IntValBranch vals,
            QBoolBranchFilter bf = nullptr, QBoolVarValPrint vvp = nullptr);
 
-    /// Write the recorded winning strategy to \a os, if there is a recorder
+    /**
+     * \brief Write the recorded winning strategy to \a os, if there is a recorder
+     *
+     * A line "v_i(n)" names the variable of global index i and the
+     * number n of its children; each child is a value line, a number or
+     * "[a,b]", followed one level deeper by what comes after it. A range
+     * gives the bounds of the values that the choice left: values within
+     * the bounds that propagation removed are no moves of the strategy.
+     * The children of a universal variable are read in order, a value
+     * belonging to the first child whose bounds hold it. A recorder that
+     * dropped its tree writes only the final empty line.
+     */
     void printStrategy(std::ostream& os) const;
   protected:
     /// Record brancher \a bh, posted over exactly \a x, with \a quantifier

@@ -170,7 +170,7 @@ namespace Gecode { namespace Search { namespace Sequential {
         /*
          * The choice was noted with the bounds right after its commit:
          * note it again with the propagated ones, so that a range the
-         * strategy leaves open holds only values that win.
+         * strategy leaves open has the bounds of what propagation left.
          */
         if (entered && (status != SS_FAILED) && qi.strategyRecording)
           qi.sharedInfo->noteChoiceAgain();
