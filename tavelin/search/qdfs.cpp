@@ -30,7 +30,7 @@ namespace Gecode { namespace Search { namespace Sequential {
 
   QSpaceInfo&
   QDFS::quantified(Space& s) {
-    QSpaceInfo* qi = QSpaceInfoLocator::searched().find(s);
+    QSpaceInfo* qi = locator->find(s);
     if (qi == nullptr)
       throw NotQuantified("Search::qdfs");
     return *qi;
@@ -38,7 +38,7 @@ namespace Gecode { namespace Search { namespace Sequential {
 
   void
   QDFS::requireQuantified(Space* s, bool owned) {
-    if (QSpaceInfoLocator::searched().find(*s) == nullptr) {
+    if (locator->find(*s) == nullptr) {
       if (owned)
         delete s;
       throw NotQuantified("Search::qdfs");
@@ -90,7 +90,8 @@ namespace Gecode { namespace Search { namespace Sequential {
     : searchOptions(o), path(static_cast<int>(o.nogoods_limit)),
       currentSpace(nullptr), cloneDistance(0),
       rootFlags(0), rootRecording(false),
-      entered(false), notedChoices(0) {
+      entered(false), notedChoices(0),
+      locator(&QSpaceInfoLocator::searched()) {
     if (s != nullptr) {
       requireQuantified(s, !o.clone);
       if (s->status(*this) != SS_FAILED) {
@@ -158,6 +159,7 @@ namespace Gecode { namespace Search { namespace Sequential {
   Space*
   QDFS::next(void) {
     start();
+    locator = &QSpaceInfoLocator::searched();
     unsigned int lastOutcome = 0;
     Space* lastSolved = nullptr;
     while (true) {
@@ -308,6 +310,7 @@ namespace Gecode { namespace Search { namespace Sequential {
 
   void
   QDFS::reset(Space* s) {
+    locator = &QSpaceInfoLocator::searched();
     delete currentSpace;
     currentSpace = nullptr;
     path.popTo(0);

@@ -36,8 +36,10 @@ namespace Gecode { namespace Search { namespace Sequential {
     bool entered;
     /// Entered choices that a hook noted to the recorder
     unsigned long int notedChoices;
+    /// The locator of the calling thread, which its hooks and watches use too
+    QSpaceInfoLocator* locator;
     /// The QSpaceInfo part of \a s; throws NotQuantified when there is none
-    static QSpaceInfo& quantified(Space& s);
+    QSpaceInfo& quantified(Space& s);
     /// Throw NotQuantified unless \a s has a QSpaceInfo part; an \a owned \a s is deleted first
     void requireQuantified(Space* s, bool owned);
     /// Report the failed node \a s, whose part is \a qi, to the recorder and delete it
