@@ -54,7 +54,9 @@ namespace Gecode {
    * along every path, consecutive per variable, and on at most as many
    * children per variable node as the variable has alternatives. Should
    * that order ever be broken, the recorder drops its tree and records
-   * nothing more instead of writing outside its storage.
+   * nothing more instead of writing outside its storage. The search drops
+   * it as well when it moves on at a choice that no hook noted, below
+   * which choices were noted: those moves would stay in the tree.
    */
   class Strategy {
   protected:
