@@ -177,7 +177,9 @@ namespace {
 
   /*
    * Alternating quantifiers, short and long clauses put rank-rule and
-   * watch events between the commits that a rebuilt node replays.
+   * watch events between the commits that a rebuilt node replays; the
+   * variables created last first put the clauses' literals in another
+   * order.
    */
   TEST(QbfDifferential, AlternatingPrefixesUnderEveryDistance) {
     const unsigned int n = 10000;
@@ -186,13 +188,16 @@ namespace {
       Qbf::Formula f = QbfWide::alternatingFormula(seed, (seed % 4) >= 2);
       bool truth = Qbf::wins(f);
       truths += truth ? 1 : 0;
-      std::string what = gridDisagreement(f, way((seed % 2) == 1), truth);
+      QbfModel::Way w = way((seed % 2) == 1);
+      w.lastFirst = ((seed / 4) % 2) == 1;
+      std::string what = gridDisagreement(f, w, truth);
       if (what.empty())
         continue;
       bad++;
       if (++reported <= 10)
-        ADD_FAILURE() << "alternating seed " << seed << ((seed % 2) ? " (INT_VAL_MAX)" : " (INT_VAL_MIN)")
-                      << ", " << (truth ? "true" : "false") << ":\n" << Qbf::toString(f) << what;
+        ADD_FAILURE() << "alternating seed " << seed << (w.maxFirst ? " (INT_VAL_MAX" : " (INT_VAL_MIN")
+                      << (w.lastFirst ? ", created last first), " : "), ")
+                      << (truth ? "true" : "false") << ":\n" << Qbf::toString(f) << what;
     }
     EXPECT_EQ(bad, 0U);
     EXPECT_GT(truths, n / 10);
