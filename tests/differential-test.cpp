@@ -299,29 +299,30 @@ namespace {
     return r;
   }
 
-  /// Empty when every cell of the grid agrees with the minimax \a truth and with c_d 1
+  /**
+   * \brief Empty when every cell of the grid agrees with the minimax \a truth
+   *
+   * Gecode's linear propagators rewrite themselves when copied, so node
+   * counts and texts may differ between clone distances: every cell must
+   * give the answer and, where the checker reads the text, a winning
+   * strategy.
+   */
   std::string
   gridDisagreement(const Instance& in, Model::Branching how, bool truth) {
-    static const unsigned int cds[] = {2, 3, 8, 100};
+    static const unsigned int cds[] = {1, 2, 3, 8, 100};
     static const unsigned int ads[] = {0, 1, 2, 100};
-    Run reference = searchGrid(in, how, 1, 0);
-    if (reference.truth != truth)
-      return std::string("c_d 1 says ") + (reference.truth ? "true" : "false");
-    // With several branchers per variable the text numbers branchers, not variables
-    if (truth && (how == Model::VAL_MIN)) {
-      StrategyCheck::Report rep = StrategyCheck::check(in, reference.strategy, false);
-      if (!rep.loss.empty())
-        return "strategy: " + rep.loss + "\n" + reference.strategy;
-    }
     for (unsigned int cd : cds)
       for (unsigned int ad : ads) {
         Run r = searchGrid(in, how, cd, ad);
-        if ((r.truth != reference.truth) || (r.strategy != reference.strategy) ||
-            (r.nodes != reference.nodes))
-          return "c_d " + std::to_string(cd) + " a_d " + std::to_string(ad) + ": " +
-            (r.truth ? "true" : "false") + ", " + std::to_string(r.nodes) +
-            " nodes, strategy\n" + r.strategy + "against " +
-            std::to_string(reference.nodes) + " nodes, strategy\n" + reference.strategy;
+        std::string cell = "c_d " + std::to_string(cd) + " a_d " + std::to_string(ad) + ": ";
+        if (r.truth != truth)
+          return cell + (r.truth ? "true" : "false");
+        // With several branchers per variable the text numbers branchers, not variables
+        if (truth && (how == Model::VAL_MIN)) {
+          StrategyCheck::Report rep = StrategyCheck::check(in, r.strategy, false);
+          if (!rep.loss.empty())
+            return cell + "strategy: " + rep.loss + "\n" + r.strategy;
+        }
       }
     return "";
   }
@@ -329,8 +330,7 @@ namespace {
   /*
    * Several choices per variable put propagation events between the
    * commits that a rebuilt node replays: every cell of the c_d / a_d grid
-   * must give the answer, the strategy and the node count of a search
-   * that clones every node.
+   * must give the answer and a winning strategy.
    */
   TEST(Differential, SeveralChoicesPerVariableUnderEveryDistance) {
     const unsigned int n = 5000;

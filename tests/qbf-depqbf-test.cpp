@@ -1,6 +1,7 @@
 /*
  * The quantified search against an external QBF solver: random formulas
- * written as QDIMACS and solved by depqbf, where it is installed.
+ * written as QDIMACS and solved by depqbf, where it is installed. Each
+ * winning strategy the search prints is replayed against the formula.
  */
 
 #include <gtest/gtest.h>
@@ -12,11 +13,19 @@
 #include "support/qbf-formula.hh"
 #include "support/qbf-model.hh"
 #include "support/qbf-qdimacs.hh"
+#include "support/qbf-strategy.hh"
 #include "support/qbf-wide.hh"
 
 namespace {
 
   const char* const depqbf = "/usr/bin/depqbf";
+
+  /// Empty when the search found \a f false or its \a strategy wins, else why not
+  std::string
+  loss(const Qbf::Formula& f, bool solved, const std::string& strategy) {
+    std::string why = solved ? QbfStrategy::check(f, strategy) : "";
+    return why.empty() ? why : "strategy\n" + strategy + why;
+  }
 
   TEST(QbfDepqbf, QdfsAgreesWithDepqbf) {
     if (access(depqbf, X_OK) != 0)
@@ -32,10 +41,12 @@ namespace {
       ASSERT_NE(a, Qdimacs::OTHER) << text << output;
       bool solved = QbfModel::solve(f, (seed % 2) == 1, 8, strategy);
       truths += solved ? 1 : 0;
-      if ((solved != (a == Qdimacs::TRUE)) && (++reported <= 10))
-        ADD_FAILURE() << "seed " << (1000000 + seed) << ": qdfs says "
-                      << (solved ? "true" : "false") << ", depqbf "
-                      << ((a == Qdimacs::TRUE) ? "true" : "false") << "\n"
+      std::string what = (solved != (a == Qdimacs::TRUE))
+        ? std::string("qdfs says ") + (solved ? "true" : "false") + ", depqbf " +
+          ((a == Qdimacs::TRUE) ? "true" : "false")
+        : loss(f, solved, strategy);
+      if (!what.empty() && (++reported <= 10))
+        ADD_FAILURE() << "seed " << (1000000 + seed) << ": " << what << "\n"
                       << Qbf::toString(f) << text;
     }
     EXPECT_EQ(reported, 0U);
@@ -59,10 +70,13 @@ namespace {
       truths += (a == Qdimacs::TRUE) ? 1 : 0;
       for (const Distances& d : grid) {
         bool solved = QbfModel::solve(f, (seed % 2) == 1, d.c_d, d.a_d, strategy);
-        if ((solved != (a == Qdimacs::TRUE)) && (++reported <= 10))
+        std::string what = (solved != (a == Qdimacs::TRUE))
+          ? std::string("qdfs says ") + (solved ? "true" : "false")
+          : loss(f, solved, strategy);
+        if (!what.empty() && (++reported <= 10))
           ADD_FAILURE() << "alternating seed " << (2000000 + seed) << ", c_d " << d.c_d
-                        << " a_d " << d.a_d << ": qdfs says " << (solved ? "true" : "false")
-                        << "\n" << Qbf::toString(f) << text;
+                        << " a_d " << d.a_d << ": " << what << "\n" << Qbf::toString(f)
+                        << text;
       }
     }
     EXPECT_EQ(reported, 0U);

@@ -13,14 +13,13 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "support/qbf-formula.hh"
 #include "support/qbf-model.hh"
 #include "support/qbf-strategy.hh"
 #include "support/qbf-wide.hh"
 
-#include <memory>
-#include <sstream>
 
 namespace {
 
@@ -100,53 +99,87 @@ namespace {
               << (n - truths) << " false" << std::endl;
   }
 
-  /// Answer and strategy text of \a f under clone distance \a cd and adaptive distance \a ad
-  std::pair<bool, std::string>
-  solveGrid(const Qbf::Formula& f, bool maxFirst, unsigned int cd, unsigned int ad) {
-    Gecode::Search::Options o;
-    o.clone = false;
-    o.c_d = cd;
-    o.a_d = ad;
-    std::unique_ptr<Gecode::Search::Engine>
-      e(Gecode::Search::qdfs(new QbfModel::Model(f, maxFirst), o));
-    std::unique_ptr<Gecode::Space> solved(e->next());
-    std::ostringstream os;
-    if (solved)
-      dynamic_cast<QbfModel::Model&>(*solved).printStrategy(os);
-    return {solved != nullptr, os.str()};
-  }
+  /// Answer, strategy text and node count of one search
+  struct Run {
+    bool truth;
+    std::string strategy;
+    unsigned long int nodes;
+  };
 
   /**
    * \brief Empty when every cell of the grid agrees with minimax
    *
    * Every cell must give the answer, a winning strategy, and the text
-   * of the first cell: a rebuilt node is the node of the way down.
+   * and node count of the first cell: the library's propagators go on
+   * in a clone, and in the space it was copied from, as that space would
+   * have without the clone, and a rebuilt node is the node of the way
+   * down.
    */
   std::string
-  gridDisagreement(const Qbf::Formula& f, bool maxFirst, bool truth) {
-    static const unsigned int cds[] = {1, 2, 3, 8, 100};
+  gridDisagreement(const Qbf::Formula& f, QbfModel::Way w, bool truth) {
+    static const unsigned int cds[] = {0, 1, 2, 3, 8, 100};
     static const unsigned int ads[] = {0, 1, 2, 100};
-    std::string first;
+    Run first{false, "", 0};
     for (unsigned int cd : cds)
       for (unsigned int ad : ads) {
-        std::pair<bool, std::string> r = solveGrid(f, maxFirst, cd, ad);
+        w.c_d = cd;
+        w.a_d = ad;
+        Run r;
+        r.truth = QbfModel::solve(f, w, r.strategy, &r.nodes);
         std::string cell = "c_d " + std::to_string(cd) + " a_d " + std::to_string(ad) + ": ";
-        if (r.first != truth)
-          return cell + (r.first ? "true" : "false");
-        std::string loss = truth ? QbfStrategy::check(f, r.second) : "";
+        if (r.truth != truth)
+          return cell + (r.truth ? "true" : "false");
+        std::string loss = truth ? QbfStrategy::check(f, r.strategy) : "";
         if (!loss.empty())
-          return cell + "strategy\n" + r.second + loss;
+          return cell + "strategy\n" + r.strategy + loss;
         if ((cd == cds[0]) && (ad == ads[0]))
-          first = r.second;
-        else if (r.second != first)
-          return cell + "strategy\n" + r.second + "differs from c_d 1 a_d 0:\n" + first;
+          first = r;
+        else if ((r.strategy != first.strategy) || (r.nodes != first.nodes))
+          return cell + std::to_string(r.nodes) + " nodes, strategy\n" + r.strategy +
+            "differs from c_d 0 a_d 0, " + std::to_string(first.nodes) +
+            " nodes, strategy\n" + first.strategy;
       }
     return "";
   }
 
+  /// Formula \a f with its variables branched as \a maxFirst says, created in \a order
+  QbfModel::Way
+  way(bool maxFirst, const std::vector<int>& order = {}) {
+    QbfModel::Way w;
+    w.maxFirst = maxFirst;
+    w.order = order;
+    return w;
+  }
+
+  /*
+   * Whether a false literal is still listed must not decide when a long
+   * disjunction hands over to the binary one and its rank rule.
+   */
+  TEST(QbfDifferential, LongClausesSearchTheSameUnderEveryDistance) {
+    // forall a forall b exists e forall u, a b e u as indices 0 to 3
+    auto abeu = [](std::vector<int> x, std::vector<int> y) {
+      return Qbf::Formula{{true, true, false, true}, {0, 1, 2, 3},
+                          {{Qbf::CLAUSE, Gecode::BOT_OR, x, y, 1}}};
+    };
+    struct Case { const char* what; Qbf::Formula f; std::vector<int> order; };
+    const std::vector<Case> cases{
+      {"(a or b or e or u), created e, a, b, u", abeu({0, 1, 2, 3}, {}), {2, 0, 1, 3}},
+      {"(a or b or e or u), created u, b, a, e", abeu({0, 1, 2, 3}, {}), {3, 1, 0, 2}},
+      {"(a or not b or e or not u), created e, a, b, u", abeu({0, 2}, {1, 3}), {2, 0, 1, 3}},
+      {"(not a or not b or e or u), created e, a, b, u", abeu({2, 3}, {0, 1}), {2, 0, 1, 3}},
+    };
+    for (const Case& c : cases)
+      for (bool maxFirst : {false, true}) {
+        SCOPED_TRACE(std::string(c.what) + (maxFirst ? ", INT_VAL_MAX" : ", INT_VAL_MIN"));
+        EXPECT_EQ(gridDisagreement(c.f, way(maxFirst, c.order), Qbf::wins(c.f)), "");
+      }
+  }
+
   /*
    * Alternating quantifiers, short and long clauses put rank-rule and
-   * watch events between the commits that a rebuilt node replays.
+   * watch events between the commits that a rebuilt node replays; the
+   * variables created last first put the clauses' literals in another
+   * order.
    */
   TEST(QbfDifferential, AlternatingPrefixesUnderEveryDistance) {
     const unsigned int n = 10000;
@@ -155,13 +188,16 @@ namespace {
       Qbf::Formula f = QbfWide::alternatingFormula(seed, (seed % 4) >= 2);
       bool truth = Qbf::wins(f);
       truths += truth ? 1 : 0;
-      std::string what = gridDisagreement(f, (seed % 2) == 1, truth);
+      QbfModel::Way w = way((seed % 2) == 1);
+      w.lastFirst = ((seed / 4) % 2) == 1;
+      std::string what = gridDisagreement(f, w, truth);
       if (what.empty())
         continue;
       bad++;
       if (++reported <= 10)
-        ADD_FAILURE() << "alternating seed " << seed << ((seed % 2) ? " (INT_VAL_MAX)" : " (INT_VAL_MIN)")
-                      << ", " << (truth ? "true" : "false") << ":\n" << Qbf::toString(f) << what;
+        ADD_FAILURE() << "alternating seed " << seed << (w.maxFirst ? " (INT_VAL_MAX" : " (INT_VAL_MIN")
+                      << (w.lastFirst ? ", created last first), " : "), ")
+                      << (truth ? "true" : "false") << ":\n" << Qbf::toString(f) << what;
     }
     EXPECT_EQ(bad, 0U);
     EXPECT_GT(truths, n / 10);

@@ -24,6 +24,7 @@
 
 #include "support/qbf-formula.hh"
 #include "support/qbf-model.hh"
+#include "support/qcsp-game.hh"
 
 using namespace Gecode;
 
@@ -126,6 +127,22 @@ namespace {
     return m;
   }
 
+  /// The game of gecodeConstraints, for checking its strategies
+  QcspGame::Game
+  gecodeConstraintsGame(void) {
+    QcspGame::Game g;
+    for (char q : std::string("EAEAE"))
+      g.add(0, 1, q == 'A');
+    g.outcome = [](const std::vector<int>& v, size_t k) {
+      if (k < v.size())
+        return 0;
+      int a = v[0], x = v[1], b = v[2], y = v[3], d = v[4];
+      bool holds = (a || x || b) && (d == y) && (!(a || (x && b)) || (d != y));
+      return holds ? 1 : -1;
+    };
+    return g;
+  }
+
   struct Reproducer {
     const char* name;
     std::function<Space*(void)> root;
@@ -137,9 +154,7 @@ namespace {
     const Qbf::Formula f2 = qbf("EAAEA", {{1, -2, -4}, {2, 4, 5}, {-1, -3, 5}});
     const std::vector<Reproducer> cases{
       {"rank rule between two replayed commits", [&] { return new QbfModel::Model(f1, false); }, false},
-      {"watch event between two replayed commits", [&] { return new QbfModel::Model(f2, false); }, true},
-      {"Gecode constraints over Boolean universals", gecodeConstraints, true},
-      {"integer splits with filters", integerSplits, true}};
+      {"watch event between two replayed commits", [&] { return new QbfModel::Model(f2, false); }, true}};
     ASSERT_FALSE(Qbf::wins(f1));
     ASSERT_TRUE(Qbf::wins(f2));
     for (const Reproducer& t : cases) {
@@ -152,6 +167,35 @@ namespace {
           Result r = solve(t.root(), cd, ad);
           EXPECT_EQ(r.truth, t.truth);
           EXPECT_EQ(r.strategy, reference.strategy);
+        }
+    }
+  }
+
+  /*
+   * Gecode's own propagators rewrite themselves when copied, so node
+   * counts and texts may differ between clone distances: the answer may
+   * not, nor the strategy's win where the game checker reads the text
+   * (with several branchers per variable it numbers branchers).
+   */
+  TEST(Recomputation, SameAnswerUnderEveryDistanceWithGecodePropagators) {
+    const QcspGame::Game game = gecodeConstraintsGame();
+    struct Case {
+      Reproducer model;
+      const QcspGame::Game* game;
+    };
+    const std::vector<Case> cases{
+      {{"Gecode constraints over Boolean universals", gecodeConstraints, true}, &game},
+      {{"integer splits with filters", integerSplits, true}, nullptr}};
+    ASSERT_TRUE(QcspGame::existentialWins(game));
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.model.name);
+      for (unsigned int cd : {0U, 1U, 2U, 3U, 8U, 100U})
+        for (unsigned int ad : {0U, 1U, 2U, 8U, 100U}) {
+          SCOPED_TRACE("c_d " + std::to_string(cd) + " a_d " + std::to_string(ad));
+          Result r = solve(c.model.root(), cd, ad);
+          EXPECT_EQ(r.truth, c.model.truth);
+          if (r.truth && (c.game != nullptr))
+            EXPECT_EQ(QcspGame::checkStrategy(*c.game, r.strategy), "") << r.strategy;
         }
     }
   }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "support/qcsp-game.hh"
+
 using namespace Gecode;
 
 namespace {
@@ -416,19 +418,39 @@ namespace {
     EXPECT_EQ(e->nogoods().ng(), 0U);
   }
 
-  TEST(QDFS, RecomputationSettingsKeepTheOutcome) {
-    for (Build post : {balance<1>, balance<2>}) {
-      Outcome reference = solve(game(balanced, 1, post));
+  /*
+   * Gecode's linear propagator rewrites itself when copied, so node counts
+   * and texts may differ between clone distances; the answer and a
+   * winning strategy may not.
+   */
+  TEST(QDFS, RecomputationSettingsKeepTheAnswer) {
+    struct Balance { int c; Build post; };
+    for (const Balance& b : {Balance{1, balance<1>}, Balance{2, balance<2>}}) {
+      QcspGame::Game g;
+      for (char q : std::string(balanced))
+        g.add(0, 1, q == 'U');
+      g.outcome = [&b](const std::vector<int>& x, size_t k) {
+        if (k < x.size())
+          return 0;
+        int sum = 0;
+        for (size_t i = 0; i < x.size(); i++)
+          sum += (i % 2 == 0) ? x[i] : -x[i];
+        return (sum == b.c) ? 1 : -1;
+      };
+      bool truth = QcspGame::existentialWins(g);
       for (unsigned int cd : {0U, 1U, 2U, 1000U})
         for (unsigned int ad : {0U, 1U, 3U, 1000U})
           for (unsigned int ngl : {0U, 2U, 128U}) {
-            SCOPED_TRACE("c_d " + std::to_string(cd) + " a_d " + std::to_string(ad) +
-                         " nogoods_limit " + std::to_string(ngl));
+            SCOPED_TRACE("c " + std::to_string(b.c) + " c_d " + std::to_string(cd) +
+                         " a_d " + std::to_string(ad) + " nogoods_limit " + std::to_string(ngl));
             Search::Options o = options();
             o.c_d = cd;
             o.a_d = ad;
             o.nogoods_limit = ngl;
-            EXPECT_EQ(solve(game(balanced, 1, post), o), reference);
+            Outcome r = solve(game(balanced, 1, b.post), o);
+            EXPECT_EQ(r.solved, truth);
+            if (r.solved)
+              EXPECT_EQ(QcspGame::checkStrategy(g, r.strategy), "") << r.strategy;
           }
     }
   }

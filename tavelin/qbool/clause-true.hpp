@@ -49,7 +49,11 @@ namespace Gecode { namespace Int { namespace Bool {
   template<class VX, class VY>
   Actor*
   QClauseTrue<VX,VY>::copy(Space& home) {
-    // Never rewritten: the advisors' subscriptions go with the propagator
+    /*
+     * Never rewritten: the advisors' subscriptions go with the propagator.
+     * Propagation reads only the literals that are not false, so removing
+     * them here changes nothing for this space or for the copy.
+     */
     (void) removeFalse(x, qx, rx);
     (void) removeFalse(y, qy, ry);
     return new (home) QClauseTrue<VX,VY>(home, *this);
@@ -123,37 +127,49 @@ namespace Gecode { namespace Int { namespace Bool {
    * \brief Find a new watch \a w on side \a s after \a w became false
    *
    * \a o is the watch of the other side \a t. Rewrites \a p into a true
-   * binary disjunction when one literal of \a s and \a o are left, and
-   * into a true n-ary disjunction over \a t and \a o when \a s holds no
-   * open literal.
+   * binary disjunction when one literal of \a s and \a o are all that is
+   * not false, and into a true n-ary disjunction over \a t and \a o when
+   * \a s holds no open literal. Both decisions read only the literals
+   * that are not false, wherever false ones are still listed.
    */
   template<class VS, class VT>
   forceinline ExecStatus
   rewatch(Space& home, Propagator& p,
           VS& w, int& qw, int& rw, ViewArray<VS>& s, const int* qs, const int* rs,
-          VT o, int qo, int ro, const ViewArray<VT>& t, const int* qt, const int* rt) {
+          VT o, int qo, int ro, ViewArray<VT>& t, const int* qt, const int* rt) {
     // Scanning from the end, false literals leave by shrinking s
     for (int i = s.size(); i--; )
       if (s[i].one()) {
         return home.ES_SUBSUMED(p);
       } else if (s[i].zero()) {
         s.size(i);
-      } else if ((i == 0) && (t.size() == 0)) {
-        // s[0] stays in s, so that disposing p cancels its advisor there
-        GECODE_REWRITE(p, (QBinOrTrue<VS,VT>::post(home(p), s[0], qs[0], rs[0], o, qo, ro)));
       } else {
+        int j = i;
+        while ((j > 0) && s[j-1].zero())
+          j--;
+        trimFalse(t);
+        if ((j == 0) && (t.size() == 0)) {
+          // The literal stays in s, so that disposing p cancels its advisor there
+          s[0] = s[i];
+          s.size(1);
+          GECODE_REWRITE(p, (QBinOrTrue<VS,VT>::post(home(p), s[0], qs[i], rs[i],
+                                                     o, qo, ro)));
+        }
         w = s[i]; qw = qs[i]; rw = rs[i];
-        s.size(i);
+        s.size(j);
         w.subscribe(home, p, PC_BOOL_VAL, false);
         return ES_FIX;
       }
-    int n = t.size();
-    ViewArray<VT> z(home, n + 1);
-    IntArgs qz(n + 1), rz(n + 1);
-    for (int i = 0; i < n; i++) {
-      z[i] = t[i]; qz[i] = qt[i]; rz[i] = rt[i];
-    }
-    z[n] = o; qz[n] = qo; rz[n] = ro;
+    // The n-ary disjunction chooses its watches by position: no false literal
+    ViewArray<VT> z(home, t.size() + 1);
+    IntArgs qz, rz;
+    int n = 0;
+    for (int i = 0; i < t.size(); i++)
+      if (!t[i].zero()) {
+        z[n++] = t[i]; qz << qt[i]; rz << rt[i];
+      }
+    z[n] = o; qz << qo; rz << ro;
+    z.size(n + 1);
     GECODE_REWRITE(p, QNaryOrTrue<VT>::post(home(p), z, qz, rz));
   }
 

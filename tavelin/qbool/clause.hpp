@@ -128,12 +128,16 @@ namespace Gecode { namespace Int { namespace Bool {
   template<class VX, class VY>
   ExecStatus
   QClause<VX,VY>::propagate(Space& home, const ModEventDelta&) {
-    if (z.one())
+    if (z.one()) {
+      // Without false literals the post keeps the order of the others
+      (void) removeFalse(x, qx, rx);
+      (void) removeFalse(y, qy, ry);
       GECODE_REWRITE(*this, (QClauseTrue<VX,VY>::post(home(*this),
                                                       x, IntArgs(x.size(), qx),
                                                       IntArgs(x.size(), rx),
                                                       y, IntArgs(y.size(), qy),
                                                       IntArgs(y.size(), ry))));
+    }
     if (z.zero()) {
       GECODE_ES_CHECK(makeFalse(home, x, qx));
       GECODE_ES_CHECK(makeFalse(home, y, qy));

@@ -40,15 +40,32 @@ namespace Gecode { namespace Int { namespace Bool {
     return false;
   }
 
-  /// Remove the false literals of \a x, scanning from the end; return how many
+  /**
+   * Remove the false literals of \a x, keeping the others in their order;
+   * return how many. Watches are chosen by position, so a copy that moved
+   * literals would propagate differently from the space it was copied from.
+   */
   template<class View>
   forceinline int
   removeFalse(ViewArray<View>& x, int* q, int* r) {
+    int n = x.size(), j = 0;
+    for (int i = 0; i < n; i++)
+      if (!x[i].zero()) {
+        x[j] = x[i]; q[j] = q[i]; r[j] = r[i];
+        j++;
+      }
+    x.size(j);
+    return n - j;
+  }
+
+  /// Drop the false literals at the end of \a x
+  template<class View>
+  forceinline void
+  trimFalse(ViewArray<View>& x) {
     int n = x.size();
-    for (int i = x.size(); i--; )
-      if (x[i].zero())
-        removeLiteral(x, q, r, i);
-    return n - x.size();
+    while ((n > 0) && x[n-1].zero())
+      n--;
+    x.size(n);
   }
 
   template<class VX>
@@ -81,7 +98,11 @@ namespace Gecode { namespace Int { namespace Bool {
   template<class VX>
   Actor*
   QNaryOrTrue<VX>::copy(Space& home) {
-    // Never rewritten: the advisor's subscriptions go with the propagator
+    /*
+     * Never rewritten: the advisor's subscriptions go with the propagator.
+     * Propagation reads only the literals that are not false, so removing
+     * them here changes nothing for this space or for the copy.
+     */
     (void) removeFalse(x, qx, rx);
     return new (home) QNaryOrTrue<VX>(home, *this);
   }
@@ -155,6 +176,8 @@ namespace Gecode { namespace Int { namespace Bool {
       } else {
         w = x[i]; qw = qx[i]; rw = rx[i];
         x.size(i);
+        // Whether an open literal is left decides the hand-over below
+        trimFalse(x);
         w.subscribe(home, *this, PC_BOOL_VAL, false);
         return ES_FIX;
       }

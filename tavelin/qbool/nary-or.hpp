@@ -108,10 +108,13 @@ namespace Gecode { namespace Int { namespace Bool {
   template<class VX, class VY>
   ExecStatus
   QNaryOr<VX,VY>::propagate(Space& home, const ModEventDelta&) {
-    if (y.one())
+    if (y.one()) {
+      // Without false literals the post keeps the order of the others
+      (void) removeFalse(x, qx, rx);
       GECODE_REWRITE(*this, (QNaryOrTrue<VX>::post(home(*this), x,
                                                    IntArgs(x.size(), qx),
                                                    IntArgs(x.size(), rx))));
+    }
     if (y.zero()) {
       GECODE_ES_CHECK(makeFalse(home, x, qx));
     } else if (zeroCount == x.size()) {

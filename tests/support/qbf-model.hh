@@ -65,13 +65,15 @@ namespace QbfModel {
      * branched, no constraint posted: a clone does not carry the
      * declarations, so branching comes first
      */
-    Model(const Qbf::Formula& f, bool maxFirst, bool posted, bool lastFirst = false)
+    Model(const Qbf::Formula& f, bool maxFirst, bool posted, bool lastFirst = false,
+          const std::vector<int>& order = {})
       : x(*this, f.size(), 0, 1) {
       // Literals are ordered by variable address: the creation order shows
-      if (lastFirst) {
+      if (lastFirst || !order.empty()) {
         Gecode::BoolVarArgs v(f.size());
-        for (int i = f.size(); i--; )
-          v[i] = Gecode::BoolVar(*this, 0, 1);
+        for (int k = 0; k < f.size(); k++)
+          v[order.empty() ? f.size() - 1 - k : order[static_cast<size_t>(k)]] =
+            Gecode::BoolVar(*this, 0, 1);
         x = Gecode::BoolVarArray(*this, v);
       }
       for (int i = 0; i < f.size(); i++)
@@ -105,12 +107,15 @@ namespace QbfModel {
     int cloneAfter = -1;
     /// Create the variables from the last to the first
     bool lastFirst = false;
+    /// Create the variables in this order of their indices, when not empty
+    std::vector<int> order;
     /// Clone and adaptive distances of the search
     unsigned int c_d = 1, a_d = 2;
     std::string text(void) const {
       return std::string(maxFirst ? "INT_VAL_MAX" : "INT_VAL_MIN") +
         (reversed ? ", posted last first" : "") +
         (lastFirst ? ", created last first" : "") +
+        (order.empty() ? "" : ", created in a given order") +
         ((cloneAfter >= 0) ? ", cloned after " + std::to_string(cloneAfter) + " posts" : "") +
         ", c_d " + std::to_string(c_d) + ", a_d " + std::to_string(a_d);
     }
@@ -119,7 +124,7 @@ namespace QbfModel {
   /// The model of \a f built as \a s says
   inline Model*
   build(const Qbf::Formula& f, const Way& s) {
-    Model* m = new Model(f, s.maxFirst, false, s.lastFirst);
+    Model* m = new Model(f, s.maxFirst, false, s.lastFirst, s.order);
     int n = static_cast<int>(f.cons.size());
     for (int k = 0; k < n; k++) {
       if ((k == s.cloneAfter) && (m->status() != Gecode::SS_FAILED)) {
