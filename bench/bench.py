@@ -7,7 +7,9 @@ memory of the process. matrix-game boards are generated from fixed seeds,
 several per depth and share of ones, and written both as board files and
 as QDIMACS (one clause per cell that is not 1), so that both solvers
 decide the same games; a row gives the medians over its boards and the
-range of the time ratio.
+range of the time ratio. The programs' default clone distance (a clone
+at every node) is set against Gecode's usual -c-d 8 on the same boards
+and instances.
 """
 
 import argparse
@@ -144,6 +146,22 @@ def matrix_row(depth, ones, runs):
             "%.2f-%.2f" % (min(ratios), max(ratios)) if ratios else "-")
 
 
+def clone_row(name, pairs):
+    """One row of the default against -c-d 8: median times, ratio range and peaks over the runs."""
+    done = [(r, e) for r, e in pairs if r is not None and e is not None]
+    for r, e in done:
+        if answer(r) != answer(e):
+            sys.exit("bench: %s answers %s by default, %s with -c-d 8" % (name, answer(r), answer(e)))
+    if not done:
+        return (name, "%d" % len(pairs), "timeout", "timeout", "-", "-", "-", "-")
+    ratios = [r[0] / e[0] for r, e in done if e[0] > 0]
+    return (name, "%d" % len(done),
+            "%.3f" % median([r[0] for r, _ in done]), "%.3f" % median([e[0] for _, e in done]),
+            "%.2f" % median(ratios), "%.2f-%.2f" % (min(ratios), max(ratios)),
+            "%.1f" % (max(r[1] for r, _ in done) / 1024.0),
+            "%.1f" % (max(e[1] for _, e in done) / 1024.0))
+
+
 def startup(cmd, runs=10):
     """Median wall time of a run that does next to no search: the cost of starting a program."""
     times = [run_measured(cmd, 30.0)[0] for _ in range(runs)]
@@ -161,10 +179,12 @@ def main():
     header = ("boards (%d each)" % BOARDS, "answers", "time s", "nodes", "peak MiB", "depqbf s",
               "tavelin/depqbf", "range")
     programs = []
+    clones = []
     tmp = tempfile.mkdtemp(prefix="tavelin-bench-")
     try:
         games = []
         for depth in range(6, 10):
+            pairs = []
             for ones in DENSITIES:
                 runs = []
                 for k in range(BOARDS):
@@ -174,6 +194,7 @@ def main():
                     write_board(bf, depth, cells)
                     write_qdimacs(qf, depth, cells)
                     r = run_measured([mg, "-file", bf], args.timeout)
+                    pairs.append((r, run_measured([mg, "-c-d", "8", "-file", bf], args.timeout)))
                     q = run_measured([depqbf, qf], args.timeout) if depqbf else None
                     if q is not None and r is not None:
                         verdict = {10: "true", 20: "false"}.get(q[2], "?")
@@ -183,14 +204,20 @@ def main():
                     if ones == DENSITIES[-1] and k == 0:
                         games.append(bf)
                 rows.append(matrix_row(depth, ones, runs))
+            clones.append(clone_row("matrix-game depth %d" % depth, pairs))
         for n in range(10, 31, 4):
             r = run_measured([nf, str(n)], args.timeout)
             programs.append(("nim-fibo N=%d" % n, answer(r), fmt_time(r),
                              str(stat(r[3], "nodes")) if r else "-", fmt_mem(r)))
+            if n >= 26:
+                clones.append(clone_row("nim-fibo N=%d" % n,
+                                        [(r, run_measured([nf, "-c-d", "8", str(n)], args.timeout))]))
         for bound in (0, 26):
             r = run_measured([bk, str(bound)], args.timeout)
             programs.append(("baker bound %d" % bound, answer(r), fmt_time(r),
                              str(stat(r[3], "nodes")) if r else "-", fmt_mem(r)))
+            clones.append(clone_row("baker bound %d" % bound,
+                                    [(r, run_measured([bk, "-c-d", "8", str(bound)], args.timeout))]))
         start = startup([mg, "1"])
         pernode = subprocess.run([os.path.join(args.build, "bench", "bench-pernode"), "3"],
                                  check=True, stdout=subprocess.PIPE, text=True).stdout
@@ -205,6 +232,9 @@ def main():
     table(("instance", "answer", "time s", "nodes", "peak MiB"), programs)
     print()
     print("Process start-up (matrix-game depth 1, median of 10 runs): %.3f s" % start)
+    print()
+    table(("instance", "runs", "default s", "-c-d 8 s", "default/-c-d 8", "range",
+           "peak MiB default", "peak MiB -c-d 8"), clones)
     print()
     table(("instance", "nodes", "QDFS us/node", "DFS us/node", "QDFS/DFS"),
           [tuple(l.split("\t")) for l in pernode.splitlines()])

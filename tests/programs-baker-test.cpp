@@ -69,8 +69,9 @@ namespace {
       a.push_back(std::to_string(b));
       cases.push_back({a, b, true});
     }
-    // Only the first positional number is read
+    // Only the first positional number is read, with its sign and leading zeros
     cases.push_back({{"26", "40"}, 26, false});
+    cases.push_back({{"+0026"}, 26, false});
     std::vector<Process::Command> commands;
     for (const Case& c : cases)
       commands.push_back({TAVELIN_BAKER, c.args});

@@ -1,12 +1,20 @@
 /*
  * What the three programs share: the title, the defaults, the help
- * text, and the command lines that they refuse.
+ * text, the command lines that they refuse, and the runs that end
+ * without an answer: a stopped search and a lost output.
  */
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <stdlib.h>
+
+#include <chrono>
+#include <filesystem>
 #include <iterator>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "support/process.hh"
 #include "support/program-output.hh"
@@ -57,7 +65,7 @@ namespace {
   const Help helps[] = {
     {TAVELIN_MATRIX_GAME,
      "\t-file (string) default: NONE\n"
-     "\t\tFile name for MatrixGameOptionsrix input\n"
+     "\t\tFile name for matrix input\n"
      "\t-printBoard (optional: false, 0, true, 1) default: false\n"
      "\t\twhether to print initial board\n",
      "\t(unsigned int) default: 5\n"
@@ -66,22 +74,33 @@ namespace {
      "\t-cut (optional: false, 0, true, 1) default: true\n"
      "\t\tUse cut in problem model\n",
      "\t(unsigned int) default: 3\n"
-     "\t\tnumber of initial matchs\n"},
+     "\t\tnumber of initial matches\n"},
     {TAVELIN_BAKER,
      "\t\ttrace flags (comma-separated list)\n",
      "\t(unsigned int) default: 0\n"
      "\t\tValue used to restrict the domain of w1 in order to make the problem harder\n"},
   };
 
-  // The parser handles -help before the positional number is read
+  /*
+   * The parser handles -help before the positional number is read. A
+   * clone at every node is the programs' default, which an explicit -c-d
+   * before -help replaces.
+   */
   TEST(ProgramFrame, HelpEndsWithTheParameter) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+      {{"-help"}, "1"}, {{"-help", "7"}, "1"}, {{"-c-d", "8", "-help"}, "8"},
+    };
     for (const Help& h : helps)
-      for (const std::vector<std::string>& args :
-             {std::vector<std::string>{"-help"}, std::vector<std::string>{"-help", "7"}}) {
-        SCOPED_TRACE(std::string(h.program) + " " + args.back());
-        Process::Result r = Process::run(h.program, args);
+      for (const auto& run : runs) {
+        std::string line = h.program;
+        for (const std::string& a : run.first)
+          line += " " + a;
+        SCOPED_TRACE(line);
+        Process::Result r = Process::run(h.program, run.first);
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find("\n\t-c-d (unsigned int) default: " + run.second + "\n"),
+                  std::string::npos) << r.err;
         EXPECT_TRUE(endsWith(r.err, std::string(h.options) + h.parameter)) << r.err;
       }
   }
@@ -96,6 +115,8 @@ namespace {
     " (the quantified search restarts from scratch, so its cutoff must grow)\n";
   const std::string unnoticed =
     " (its statistics would not say that the limit stopped the search)\n";
+  const std::string notInt =
+    "the positional argument must be a decimal integer within the range of int, got ";
 
   TEST(ProgramFrame, RefusesBeforeBuildingTheModel) {
     const Refusal refusals[] = {
@@ -117,7 +138,6 @@ namespace {
       {TAVELIN_MATRIX_GAME, {"16"}, "matrix-game: depth must be between 1 and 15, got 16\n"},
       {TAVELIN_MATRIX_GAME, {"-printBoard", "-3"},
        "matrix-game: depth must be between 1 and 15, got -3\n"},
-      {TAVELIN_MATRIX_GAME, {"deep"}, "matrix-game: depth must be between 1 and 15, got 0\n"},
       // Every restart repeats the same search: a cutoff that never grows never ends it
       {TAVELIN_BAKER, {"-restart", "constant", "1"},
        "baker: option -restart constant is not supported" + grow},
@@ -150,6 +170,28 @@ namespace {
        "matrix-game: option -mode stat is not supported with -time" + unnoticed},
       {TAVELIN_BAKER, {"-restart", "luby", "-mode", "stat", "-time", "10", "40"},
        "baker: option -mode stat is not supported with -time" + unnoticed},
+      // The positional number is a decimal int, or an option Gecode did not know
+      {TAVELIN_BAKER, {"4294967322"}, "baker: " + notInt + "\"4294967322\"\n"},
+      {TAVELIN_BAKER, {"2147483648"}, "baker: " + notInt + "\"2147483648\"\n"},
+      {TAVELIN_NIM_FIBO, {"-2147483649"}, "nim-fibo: " + notInt + "\"-2147483649\"\n"},
+      {TAVELIN_NIM_FIBO, {"4294967300"}, "nim-fibo: " + notInt + "\"4294967300\"\n"},
+      {TAVELIN_MATRIX_GAME, {"99999999999"}, "matrix-game: " + notInt + "\"99999999999\"\n"},
+      {TAVELIN_BAKER, {"abc"}, "baker: " + notInt + "\"abc\"\n"},
+      {TAVELIN_MATRIX_GAME, {"deep"}, "matrix-game: " + notInt + "\"deep\"\n"},
+      {TAVELIN_BAKER, {""}, "baker: " + notInt + "\"\"\n"},
+      {TAVELIN_NIM_FIBO, {" 5"}, "nim-fibo: " + notInt + "\" 5\"\n"},
+      {TAVELIN_NIM_FIBO, {"5 "}, "nim-fibo: " + notInt + "\"5 \"\n"},
+      {TAVELIN_BAKER, {"26x"}, "baker: " + notInt + "\"26x\"\n"},
+      {TAVELIN_BAKER, {"0x1A"}, "baker: " + notInt + "\"0x1A\"\n"},
+      {TAVELIN_MATRIX_GAME, {"2.5"}, "matrix-game: " + notInt + "\"2.5\"\n"},
+      {TAVELIN_MATRIX_GAME, {"1e1"}, "matrix-game: " + notInt + "\"1e1\"\n"},
+      {TAVELIN_BAKER, {"+"}, "baker: " + notInt + "\"+\"\n"},
+      {TAVELIN_BAKER, {"-"}, "baker: " + notInt + "\"-\"\n"},
+      {TAVELIN_BAKER, {"--5"}, "baker: unknown option --5\n"},
+      {TAVELIN_BAKER, {"-foo", "26"}, "baker: unknown option -foo\n"},
+      {TAVELIN_MATRIX_GAME, {"-printBoard", "-depth", "3"},
+       "matrix-game: unknown option -depth\n"},
+      {TAVELIN_NIM_FIBO, {"-cut", "false", "-x", "5"}, "nim-fibo: unknown option -x\n"},
     };
     for (const Refusal& f : refusals) {
       std::string line = f.program;
@@ -249,9 +291,15 @@ namespace {
         args.push_back(i.parameter);
         commands.push_back({i.program, args, 120});
       }
-    // The time mode asks for the answer once per iteration
+    /*
+     * The time mode prints no answer: each iteration builds its model,
+     * asks for one answer and ends. Asked for another, the restarts would
+     * find the same answer again and the iteration would never end.
+     */
+    const int samples = 2, iterations = 3;
     for (const Instance& i : instances)
-      commands.push_back({i.program, {"-mode", "time", "-samples", "2", "-iterations", "2",
+      commands.push_back({i.program, {"-mode", "time", "-samples", std::to_string(samples),
+                                      "-iterations", std::to_string(iterations),
                                       "-restart", "luby", "-solutions", "0", i.parameter}, 120});
     std::vector<Process::Result> results = Process::runAll(commands);
     size_t runs = std::size(instances) * (variants.size() + 1);
@@ -273,11 +321,20 @@ namespace {
     }
     for (size_t k = runs; k < commands.size(); k++) {
       SCOPED_TRACE(line(commands[k]));
+      const std::string& out = results[k].out;
       ASSERT_EQ(results[k].status, 0) << results[k].describe();
-      std::string expected = (k < stats) ?
-        "\tsolutions:    " + std::to_string(solutions[(k - runs) / 2]) + "\n" :
-        "\truntime: ";
-      EXPECT_NE(results[k].out.find(expected), std::string::npos) << results[k].out;
+      if (k < stats) {
+        EXPECT_NE(out.find("\tsolutions:    " + std::to_string(solutions[(k - runs) / 2]) + "\n"),
+                  std::string::npos) << out;
+        continue;
+      }
+      // One model per iteration, each searched to its answer, and then the timing
+      std::string title = out.substr(0, out.find('\n') + 1);
+      std::string models;
+      for (int m = 0; m < samples * iterations; m++)
+        models += "Loading problem\n";
+      EXPECT_EQ(out.substr(0, out.find("\truntime: ")), title + models) << out;
+      EXPECT_NE(out.find("\truntime: "), std::string::npos) << out;
     }
   }
 
@@ -313,6 +370,138 @@ namespace {
       long seconds, millis, total;
       ASSERT_TRUE(runtime(r.out, seconds, millis, total)) << r.describe();
       EXPECT_EQ(1000 * seconds + millis, total) << r.describe();
+    }
+  }
+
+}
+
+namespace {
+
+  std::string
+  stoppedBy(const std::string& program, const std::string& what) {
+    return program + ": the search was stopped by " + what + ", the problem is not decided\n";
+  }
+
+  /*
+   * Ctrl-C stops a long search (Gecode's -interrupt is on): the run says
+   * so and does not end as a decided one, in solution and statistics
+   * mode, with and without restarts. The signal is sent once the driver
+   * catches it, that is once the search is about to start.
+   */
+  TEST(ProgramFrame, InterruptedSearchSaysSo) {
+    struct Case {
+      const char* program;
+      const char* name;
+      std::vector<std::string> args;
+      bool stat;
+    };
+    const Case cases[] = {
+      {TAVELIN_NIM_FIBO, "nim-fibo", {"40"}, false},
+      {TAVELIN_NIM_FIBO, "nim-fibo", {"-mode", "stat", "40"}, true},
+      {TAVELIN_NIM_FIBO, "nim-fibo", {"-mode", "stat", "-restart", "luby", "40"}, true},
+      {TAVELIN_BAKER, "baker", {"-restart", "geometric", "27"}, false},
+      {TAVELIN_BAKER, "baker", {"-mode", "stat", "27"}, true},
+      {TAVELIN_MATRIX_GAME, "matrix-game", {"-mode", "stat", "8"}, true},
+    };
+    std::vector<std::unique_ptr<Process::Child>> children;
+    for (const Case& c : cases)
+      children.emplace_back(new Process::Child({c.program, c.args, 120}));
+    for (auto& child : children) {
+      auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!child->catches(SIGINT) && (std::chrono::steady_clock::now() < deadline))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      child->signal(SIGINT);
+    }
+    for (size_t k = 0; k < std::size(cases); k++) {
+      const Case& c = cases[k];
+      SCOPED_TRACE(line({c.program, c.args}));
+      Process::Result r = children[k]->finish();
+      ASSERT_FALSE(r.timedOut) << r.describe();
+      EXPECT_EQ(r.status, 2) << r.describe();
+      EXPECT_EQ(r.err, stoppedBy(c.name, "an interrupt"));
+      EXPECT_NE(r.out.find("\tsolutions:    0\n"), std::string::npos) << r.out;
+      if (!c.stat) {
+        // The driver's own notice stays
+        EXPECT_NE(r.out.find("Search engine stopped...\n\treason: user interrupt"),
+                  std::string::npos) << r.out;
+      }
+      EXPECT_EQ(r.out.find("v_0("), std::string::npos) << r.out;
+    }
+  }
+
+  // A limit that stops the search is no answer either, in every mode that allows it
+  TEST(ProgramFrame, SearchStoppedByALimitSaysSo) {
+    struct Case {
+      Process::Command command;
+      std::string stopped;
+      /// What the driver's output says
+      std::string driver;
+    };
+    const Case cases[] = {
+      {{TAVELIN_BAKER, {"-node", "100", "27"}}, stoppedBy("baker", "-node 100 or an interrupt"),
+       "\treason: node limit reached\n"},
+      {{TAVELIN_NIM_FIBO, {"-restart", "luby", "-fail", "20", "-interrupt", "false", "30"}},
+       stoppedBy("nim-fibo", "-fail 20"), "\treason: fail limit reached\n"},
+      {{TAVELIN_MATRIX_GAME, {"-time", "1", "-node", "5", "8"}},
+       stoppedBy("matrix-game", "-node 5 or -time 1 or an interrupt"), " limit reached\n"},
+      {{TAVELIN_BAKER, {"-mode", "time", "-node", "100", "27"}},
+       stoppedBy("baker", "-node 100"), "\tSTOPPED\n"},
+      {{TAVELIN_NIM_FIBO, {"-mode", "time", "-restart", "luby", "-node", "50", "30"}},
+       stoppedBy("nim-fibo", "-node 50"), "\tSTOPPED\n"},
+    };
+    std::vector<Process::Command> commands;
+    for (const Case& c : cases)
+      commands.push_back(c.command);
+    std::vector<Process::Result> results = Process::runAll(commands);
+    for (size_t k = 0; k < results.size(); k++) {
+      SCOPED_TRACE(line(commands[k]));
+      const Process::Result& r = results[k];
+      EXPECT_EQ(r.status, 2) << r.describe();
+      EXPECT_EQ(r.err, cases[k].stopped);
+      EXPECT_NE(r.out.find(cases[k].driver), std::string::npos) << r.out;
+      EXPECT_EQ(r.out.find("v_0("), std::string::npos) << r.out;
+    }
+  }
+
+  /*
+   * A write that fails loses the answer: to a full device, to a closed
+   * standard output, past a file-size limit (whose signal would otherwise
+   * end the program). One line, exit status 1, whether the problem is
+   * true (a strategy to print) or false.
+   */
+  TEST(ProgramFrame, LostOutputIsAnError) {
+    char t[] = "/tmp/tavelin-output-XXXXXX";
+    ASSERT_NE(mkdtemp(t), nullptr);
+    // dash counts the limit in blocks of 512 bytes: these strategies are longer
+    const std::string cut = std::string("ulimit -f 1 || exit 99; exec \"$@\" > ") + t + "/cut";
+    struct Case {
+      std::string shell;
+      const char* name;
+      std::vector<std::string> args;
+    };
+    const Case cases[] = {
+      {"exec \"$@\" > /dev/full", "baker", {TAVELIN_BAKER, "0"}},
+      {"exec \"$@\" > /dev/full", "nim-fibo", {TAVELIN_NIM_FIBO, "3"}},
+      {"exec \"$@\" > /dev/full", "matrix-game", {TAVELIN_MATRIX_GAME, "-mode", "stat", "2"}},
+      {"exec \"$@\" >&-", "baker", {TAVELIN_BAKER, "0"}},
+      {"exec \"$@\" >&-", "nim-fibo", {TAVELIN_NIM_FIBO, "-mode", "stat", "3"}},
+      {cut + "-baker", "baker", {TAVELIN_BAKER, "0"}},
+      {cut + "-nim-fibo", "nim-fibo", {TAVELIN_NIM_FIBO, "-restart", "luby", "20"}},
+    };
+    std::vector<Process::Command> commands;
+    for (const Case& c : cases) {
+      std::vector<std::string> args = {"-c", c.shell, "sh"};
+      args.insert(args.end(), c.args.begin(), c.args.end());
+      commands.push_back({"/bin/sh", args, 120});
+    }
+    std::vector<Process::Result> results = Process::runAll(commands);
+    std::filesystem::remove_all(t);
+    for (size_t k = 0; k < results.size(); k++) {
+      SCOPED_TRACE(line(commands[k]));
+      const Process::Result& r = results[k];
+      EXPECT_EQ(r.status, 1) << r.describe();
+      EXPECT_EQ(r.err, std::string(cases[k].name) + ": writing the standard output failed\n");
     }
   }
 

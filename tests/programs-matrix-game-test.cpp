@@ -177,32 +177,51 @@ namespace {
   };
   std::string BoardFiles::dir;
 
+  /*
+   * Reading stops at the first token that does not read as an int, and
+   * the integers before it are the board: a warning names the token and
+   * says how many were read.
+   */
   TEST_F(BoardFiles, AreReadUpToTheSquareAndTheFirstWord) {
     struct Case {
       const char* name;
       const char* text;
       std::vector<std::string> rows;
+      /// What the warning says after the file's name, or nothing
+      const char* stopped;
     };
     const Case cases[] = {
       {"sixteen", "1 0 1 1\n0 1 0 0\n1 1 0 1\n0 0 1 1\n",
-       {"1 0 1 1 ", "0 1 0 0 ", "1 1 0 1 ", "0 0 1 1 "}},
+       {"1 0 1 1 ", "0 1 0 0 ", "1 1 0 1 ", "0 0 1 1 "}, ""},
       {"seventeen", "1 0 1 1 0 1 0 0 1 1 0 1 0 0 1 1 1",
-       {"1 0 1 1 ", "0 1 0 0 ", "1 1 0 1 ", "0 0 1 1 "}},
+       {"1 0 1 1 ", "0 1 0 0 ", "1 1 0 1 ", "0 0 1 1 "}, ""},
       // Side 3, depth 1: only the top-left 2 by 2 cells can be reached
-      {"nine-lost", "0 0 1\n0 0 1\n1 1 1\n", {"0 0 1 ", "0 0 1 ", "1 1 1 "}},
-      {"nine-won", "0 0 0\n1 1 0\n0 0 0\n", {"0 0 0 ", "1 1 0 ", "0 0 0 "}},
-      {"word", "1 1 0 1 word 1 1 1 1 1", {"1 1 ", "0 1 "}},
+      {"nine-lost", "0 0 1\n0 0 1\n1 1 1\n", {"0 0 1 ", "0 0 1 ", "1 1 1 "}, ""},
+      {"nine-won", "0 0 0\n1 1 0\n0 0 0\n", {"0 0 0 ", "1 1 0 ", "0 0 0 "}, ""},
       // Only a cell equal to 1 wins
-      {"other-values", "2 2\n-1 1\n", {"2 2 ", "-1 1 "}},
-      {"ones-below", "7 -3 1 1", {"7 -3 ", "1 1 "}},
+      {"other-values", "2 2\n-1 1\n", {"2 2 ", "-1 1 "}, ""},
+      {"ones-below", "7 -3 1 1", {"7 -3 ", "1 1 "}, ""},
+      // A board of 16 whose answer is false, cut to a corner that wins
+      {"word", "1 1 0 1 word 0 0 0 0 0 0 0 0 0 0 0",
+       {"1 1 ", "0 1 "}, " holds 4 integers before \"word\""},
+      {"trailing-text", "1 1 0 1 0 0 0 0 0 1x 0 0 0 0 0 0",
+       {"1 1 0 ", "1 0 0 ", "0 0 0 "}, " holds 10 integers before \"x\" (in \"1x\")"},
+      {"beyond-int", "0 1\n1 1\n0 0 0 0 2147483648 0 0 0 0 0 0 0",
+       {"0 1 ", "1 1 "}, " holds 8 integers before \"2147483648\""},
+      {"decimal", "1 0 1 1.5 0 0 0 0 0 0 0 0 0 0 0 0",
+       {"1 0 ", "1 1 "}, " holds 4 integers before \".5\" (in \"1.5\")"},
+      // Files written one after the other: a byte-order mark in the middle
+      {"byte-order-mark", "1 1 0 1\n\xEF\xBB\xBF" "0 0 0 0\n",
+       {"1 1 ", "0 1 "}, " holds 4 integers before \"\\xEF\\xBB\\xBF0\""},
     };
     // The depth given after the options is the file's to replace
     std::vector<Process::Command> commands;
+    std::vector<std::string> paths;
     for (const Case& c : cases) {
-      std::string path = write(c.name, c.text);
-      commands.push_back({TAVELIN_MATRIX_GAME, {"-file", path, "-printBoard", "9"}});
+      paths.push_back(write(c.name, c.text));
+      commands.push_back({TAVELIN_MATRIX_GAME, {"-file", paths.back(), "-printBoard", "9"}});
       std::vector<std::string> args = restart;
-      args.insert(args.end(), {"-file", path, "-printBoard", "9"});
+      args.insert(args.end(), {"-file", paths.back(), "-printBoard", "9"});
       commands.push_back({TAVELIN_MATRIX_GAME, args});
     }
     std::vector<Process::Result> results = Process::runAll(commands);
@@ -211,7 +230,9 @@ namespace {
       SCOPED_TRACE(std::string(c.name) + ((i % 2) ? ", restarts" : ""));
       const Process::Result& r = results[i];
       ASSERT_EQ(r.status, 0) << r.describe();
-      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.err, (*c.stopped == '\0') ? std::string() :
+                "matrix-game: board file \"" + paths[i / 2] + "\"" + c.stopped +
+                ", which is not an int: the rest of the file is ignored\n");
       ProgramOutput::Output o = ProgramOutput::split(r.out, c.rows.size());
       EXPECT_EQ(o.board, c.rows);
       expectSolves(o, cellsOf(c.rows));
@@ -228,22 +249,32 @@ namespace {
   }
 
   TEST_F(BoardFiles, WithoutFourIntegersAreRefused) {
-    const std::pair<const char*, const char*> cases[] = {
-      {"empty", "", }, {"three", "1 1 1"}, {"word-first", "x 1 1 1 1"},
+    struct Case {
+      const char* name;
+      const char* text;
+      /// What the refusal says of the integers read
+      const char* holds;
     };
-    for (const auto& c : cases) {
-      SCOPED_TRACE(c.first);
-      std::string path = write(c.first, c.second);
+    const Case cases[] = {
+      {"empty", "", "it holds 0 integers,"},
+      {"three", "1 1 1", "it holds 3 integers,"},
+      {"word-first", "x 1 1 1 1", "it holds 0 integers before \"x\", which is not an int;"},
+      {"three-beyond-int", "1 1 1 2147483648",
+       "it holds 3 integers before \"2147483648\", which is not an int;"},
+      {"below-int", "1 1 1 -2147483649 1",
+       "it holds 3 integers before \"-2147483649\", which is not an int;"},
+      {"byte-order-mark", "\xEF\xBB\xBF" "1 0 0 1",
+       "it holds 0 integers before \"\\xEF\\xBB\\xBF1\", which is not an int;"},
+      {"sign-alone", "1 0 + 1", "it holds 2 integers before \"+\", which is not an int;"},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      std::string path = write(c.name, c.text);
       Process::Result r = Process::run(TAVELIN_MATRIX_GAME, {"-file", path, "3"});
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(r.out, "");
-      std::istringstream is(c.second);
-      int v, n = 0;
-      while (is >> v)
-        n++;
       EXPECT_EQ(r.err, "matrix-game: depth must be between 1 and 15, board file \"" + path +
-                "\" gives 0 (it holds " + std::to_string(n) +
-                " integers, a board needs at least 4)\n");
+                "\" gives 0 (" + c.holds + " a board needs at least 4)\n");
     }
   }
 

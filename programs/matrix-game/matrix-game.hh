@@ -8,6 +8,8 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 using namespace Gecode;
@@ -25,18 +27,41 @@ enum BoardRead {
   BR_TOO_LARGE   ///< More integers than give a side of at most maxSide
 };
 
-/// Read the integers of the board file \a name into \a cells
+/**
+ * \brief Read the integers of the board file \a name into \a cells
+ *
+ * Integers are read until the end of the file or the first token that
+ * does not read as an int; that token (the rest of its word from where
+ * reading stopped) is left in \a stop and its word in \a word, both empty
+ * when the end was reached. The file is read word by word, so that the
+ * token can be named: an int read from a stream never spans white space.
+ */
 inline BoardRead
-readBoardFile(const char* name, std::vector<int>& cells) {
+readBoardFile(const char* name, std::vector<int>& cells,
+              std::string& stop, std::string& word) {
   std::ifstream in(name);
   if (!in)
     return BR_UNREADABLE;
   const std::size_t most = static_cast<std::size_t>(maxSide + 1) * (maxSide + 1) - 1;
-  int v;
-  while (in >> v) {
-    if (cells.size() == most)
-      return BR_TOO_LARGE;
-    cells.push_back(v);
+  std::istringstream is;
+  std::string w;
+  while (in >> w) {
+    is.clear();
+    is.str(w);
+    // Where the next int is read from in w
+    std::size_t at = 0;
+    while (at < w.size()) {
+      int v;
+      if (!(is >> v)) {
+        stop = w.substr(at);
+        word = w;
+        return BR_READ;
+      }
+      if (cells.size() == most)
+        return BR_TOO_LARGE;
+      cells.push_back(v);
+      at = is.eof() ? w.size() : static_cast<std::size_t>(is.tellg());
+    }
   }
   // A directory opens, but reading it fails
   return in.bad() ? BR_UNREADABLE : BR_READ;
@@ -75,10 +100,12 @@ public:
   std::vector<int> boardCells;
   /// Whether boardCells holds the board file's integers
   bool boardFromFile;
+  /// The token at which reading the board file stopped, and its word; empty at its end
+  std::string boardStop, boardStopWord;
   /// Options titled \a s, of depth \a p, printing the board when \a pb
   MatrixGameOptions(const char* s, int p, bool pb)
     : Options(s),
-      _file("file", "File name for MatrixGameOptionsrix input"),
+      _file("file", "File name for matrix input"),
       _printBoard("printBoard", "whether to print initial board", pb),
       parameter(p), boardFromFile(false) {
     add(_file);
@@ -95,7 +122,10 @@ public:
   /// Read the board file, once: a pipe or a FIFO gives its integers only once
   BoardRead readBoard(void) {
     std::vector<int>().swap(boardCells);
-    BoardRead r = (file() != nullptr) ? readBoardFile(file(), boardCells) : BR_UNREADABLE;
+    boardStop.clear();
+    boardStopWord.clear();
+    BoardRead r = (file() != nullptr) ?
+      readBoardFile(file(), boardCells, boardStop, boardStopWord) : BR_UNREADABLE;
     boardFromFile = (r == BR_READ);
     if (!boardFromFile)
       std::vector<int>().swap(boardCells);

@@ -31,7 +31,7 @@ public:
   virtual void help(void) {
     Options::help();
     std::cerr << "\t(unsigned int) default: " << parameter << std::endl
-              << "\t\tnumber of initial matchs" << std::endl;
+              << "\t\tnumber of initial matches" << std::endl;
   }
 };
 

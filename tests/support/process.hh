@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -110,6 +111,19 @@ namespace Process {
       posix_spawn_file_actions_destroy(&fa);
       if (e != 0)
         throw std::runtime_error("cannot start " + c.program);
+    }
+    /// Send \a sig to the program
+    void signal(int sig) const {
+      kill(pid, sig);
+    }
+    /// Whether the program has a handler for \a sig installed (its mask in /proc)
+    bool catches(int sig) const {
+      std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+      std::string l;
+      while (std::getline(status, l))
+        if (l.compare(0, 7, "SigCgt:") == 0)
+          return ((std::stoull(l.substr(7), nullptr, 16) >> (sig - 1)) & 1) != 0;
+      return false;
     }
     Child(const Child&) = delete;
     Child& operator =(const Child&) = delete;
