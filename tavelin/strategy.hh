@@ -74,6 +74,8 @@ namespace Gecode {
     int depth;
     /// Last report: 0 none, 1 choice, 2 solution, 3 failure
     int state;
+    /// Per global index: whether children of one of its variable nodes overlap (expand forms)
+    std::vector<char> overlapping;
     /// Nodes that one stretch of storage holds
     struct Region {
       const StrategyNode* begin;
@@ -256,6 +258,19 @@ namespace Gecode {
    * appear too. A reset starts a new tree: merged into the tree of an
    * interrupted run, the paths of a new run could push out children that
    * it does not find again.
+   *
+   * A path is merged along the last child of each variable node, as a
+   * search that branches every block in index order delivers them. A new
+   * value of an existential variable replaces the recorded one, in any
+   * order: the recorded value's subtree failed. A new value of a universal
+   * variable becomes a sibling only if no value of its domain lies within
+   * an earlier child's bounds, since the text gives a value to the first
+   * child that holds it. Under a variable heuristic over a block (any
+   * selection but INT_VAR_NONE) the search may instead come back to a
+   * universal value that an earlier child holds after branching another
+   * variable of the block: the recorder then says once on standard error
+   * that the notes are out of order and drops the tree, which prints as
+   * an empty line.
    */
   class StaticExpandStrategy : public Strategy {
   public:
@@ -273,7 +288,9 @@ namespace Gecode {
    * \brief Recorder that merges the path of every solution into blocks
    *
    * Level record i lists the blocks that belong to global variable i: the
-   * block opened for its variable node and those moved up to it.
+   * block opened for its variable node and those moved up to it. Paths
+   * are merged as by StaticExpandStrategy, which drops the tree under a
+   * variable heuristic in the same cases, so both print the same text.
    */
   class DynamicExpandStrategy : public DynamicStrategy {
   public:
