@@ -262,15 +262,16 @@ namespace Gecode {
    * A path is merged along the last child of each variable node, as a
    * search that branches every block in index order delivers them. A new
    * value of an existential variable replaces the recorded one, in any
-   * order: the recorded value's subtree failed. A new value of a universal
-   * variable becomes a sibling only if no value of its domain lies within
-   * an earlier child's bounds, since the text gives a value to the first
-   * child that holds it. Under a variable heuristic over a block (any
-   * selection but INT_VAR_NONE) the search may instead come back to a
-   * universal value that an earlier child holds after branching another
-   * variable of the block: the recorder then says once on standard error
-   * that the notes are out of order and drops the tree, which prints as
-   * an empty line.
+   * order: the recorded value's subtree failed. The text gives a value of
+   * a universal variable to the first child that holds it, so a universal
+   * domain must not reach into the bounds of an earlier child: neither
+   * for a new sibling nor, where children overlap ([1,1], then [0,2] for
+   * x != 1), for a path that follows the last child. Under a variable
+   * heuristic over a block (any selection but INT_VAR_NONE) the search
+   * may come back to such values after branching another variable of the
+   * block, and a merged tree could leave them unanswered: the recorder
+   * then says once on standard error that the notes are out of order and
+   * drops the tree, which prints as an empty line.
    */
   class StaticExpandStrategy : public Strategy {
   public:

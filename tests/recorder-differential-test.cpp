@@ -467,6 +467,8 @@ namespace {
     /// True instances whose Strategy, and whose StaticExpandStrategy, dropped the tree
     unsigned int choiceDrops = 0;
     unsigned int expandDrops = 0;
+    /// True instances whose DynamicExpandStrategy kept a tree beyond its first block
+    unsigned int expandKeptInBlocks = 0;
     unsigned int reported = 0;
   };
 
@@ -544,6 +546,7 @@ namespace {
     if (truth) {
       t.choiceDrops += st.said.empty() ? 0 : 1;
       t.expandDrops += se.said.empty() ? 0 : 1;
+      t.expandKeptInBlocks += (de.said.empty() && (de.slots > 0)) ? 1 : 0;
     }
     t.instances++;
     if (tree) {
@@ -990,6 +993,29 @@ namespace {
     EXPECT_GT(t.expandDrops, 0U);
     std::cout << "heuristics: " << t.instances << " instances, " << truths << " true; trees dropped by "
               << t.choiceDrops << " choice and " << t.expandDrops << " expand recorders" << std::endl;
+  }
+
+  /*
+   * Wide instances under heuristics: trees over two blocks, whose
+   * subtrees the block forms keep and discard as solutions come.
+   */
+  TEST(RecordersUnderHeuristics, WideInstancesInBlocks) {
+    Tally t;
+    unsigned int bad = 0;
+    for (unsigned int seed = 0; seed < 60; seed++) {
+      Instance in = wideInstance(1000 + seed, (seed % 3) == 0);
+      bool truth = QcspOracle::Oracle(in).wins();
+      Shape s{static_cast<int>(seed % valueSelectionCount), ((seed / 2) % 2) == 1,
+              1 + static_cast<int>(seed % (varSelectionCount - 1))};
+      bad += agree("wide seed " + std::to_string(1000 + seed), in, s, truth, t) ? 0 : 1;
+    }
+    EXPECT_EQ(bad, 0U);
+    EXPECT_GT(t.expandKeptInBlocks, 0U);
+    EXPECT_GT(t.dynamicInBlocks, 0U);
+    std::cout << "wide under heuristics: " << t.instances << " instances; "
+              << t.expandKeptInBlocks << " expand trees kept in blocks, "
+              << t.dynamicInBlocks << " choice trees; trees dropped by " << t.choiceDrops
+              << " choice and " << t.expandDrops << " expand recorders" << std::endl;
   }
 
   /*
