@@ -53,7 +53,9 @@ namespace Gecode {
    * The notifications rely on choices coming in increasing variable index
    * along every path, consecutive per variable, and on at most as many
    * children per variable node as the variable has alternatives. Should
-   * that order ever be broken, the recorder drops its tree and records
+   * that order ever be broken (a variable heuristic over a block breaks
+   * it whenever a path chooses a variable after one of higher index), the
+   * recorder says so once on standard error, drops its tree and records
    * nothing more instead of writing outside its storage.
    */
   class Strategy {
