@@ -684,7 +684,8 @@ namespace {
       int m = r.in(1, 3);
       for (int c = 0; c < m; c++) {
         std::vector<int> vars;
-        int arity = r.in(2, 3);
+        // No more variables than there are up to the last existential one
+        int arity = std::min(r.in(2, 3), late + 1);
         while (static_cast<int>(vars.size()) < arity) {
           int v = r(late + 1);
           if (std::find(vars.begin(), vars.end(), v) == vars.end())
