@@ -53,7 +53,9 @@ namespace Gecode {
    * The notifications rely on choices coming in increasing variable index
    * along every path, consecutive per variable, and on at most as many
    * children per variable node as the variable has alternatives. Should
-   * that order ever be broken, the recorder drops its tree and records
+   * that order ever be broken (a variable heuristic over a block breaks
+   * it whenever a path chooses a variable after one of higher index), the
+   * recorder says so once on standard error, drops its tree and records
    * nothing more instead of writing outside its storage. The search drops
    * it as well when it moves on at a choice that no hook noted, below
    * which choices were noted: those moves would stay in the tree.
@@ -76,6 +78,8 @@ namespace Gecode {
     int depth;
     /// Last report: 0 none, 1 choice, 2 solution, 3 failure
     int state;
+    /// Per global index: whether children of one of its variable nodes overlap (expand forms)
+    std::vector<char> overlapping;
     /// Nodes that one stretch of storage holds
     struct Region {
       const StrategyNode* begin;
@@ -262,6 +266,20 @@ namespace Gecode {
    * appear too. A reset starts a new tree: merged into the tree of an
    * interrupted run, the paths of a new run could push out children that
    * it does not find again.
+   *
+   * A path is merged along the last child of each variable node, as a
+   * search that branches every block in index order delivers them. A new
+   * value of an existential variable replaces the recorded one, in any
+   * order: the recorded value's subtree failed. The text gives a value of
+   * a universal variable to the first child that holds it, so a universal
+   * domain must not reach into the bounds of an earlier child: neither
+   * for a new sibling nor, where children overlap ([1,1], then [0,2] for
+   * x != 1), for a path that follows the last child. Under a variable
+   * heuristic over a block (any selection but INT_VAR_NONE) the search
+   * may come back to such values after branching another variable of the
+   * block, and a merged tree could leave them unanswered: the recorder
+   * then says once on standard error that the notes are out of order and
+   * drops the tree, which prints as an empty line.
    */
   class StaticExpandStrategy : public Strategy {
   public:
@@ -279,7 +297,9 @@ namespace Gecode {
    * \brief Recorder that merges the path of every solution into blocks
    *
    * Level record i lists the blocks that belong to global variable i: the
-   * block opened for its variable node and those moved up to it.
+   * block opened for its variable node and those moved up to it. Paths
+   * are merged as by StaticExpandStrategy, which drops the tree under a
+   * variable heuristic in the same cases, so both print the same text.
    */
   class DynamicExpandStrategy : public DynamicStrategy {
   public:

@@ -131,6 +131,36 @@ namespace {
                {0, 0, 1, 0}, {0, 0, 1, 1}, {0, 1, 2, 0}, {0, 1, 2, 1}}, fullTree}),
     [](const ::testing::TestParamInfo<MergeCase>& i) { return i.param.name; });
 
+  class Disorder : public ::testing::TestWithParam<MergeCase> {};
+
+  /*
+   * A universal value that an earlier child of its variable node holds
+   * cannot be merged (a variable heuristic over a block makes such
+   * searches): the tree is dropped, and the drop said once.
+   */
+  TEST_P(Disorder, DropsTheTree) {
+    const MergeCase& t = GetParam();
+    for (bool blocks : {false, true}) {
+      SCOPED_TRACE(blocks ? "blocks" : "one array");
+      Gecode::Strategy* r = blocks
+        ? static_cast<Gecode::Strategy*>(new Gecode::DynamicExpandStrategy())
+        : static_cast<Gecode::Strategy*>(new Gecode::StaticExpandStrategy());
+      Prefix p(hi, universal, r);
+      ::testing::internal::CaptureStderr();
+      for (const std::vector<int>& s : t.solutions)
+        p.solution(s);
+      EXPECT_EQ(p.strategy(), t.text);
+      EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                "Strategy notes out of order, the strategy is dropped.\n");
+    }
+  }
+
+  INSTANTIATE_TEST_SUITE_P(Cases, Disorder, ::testing::Values(
+    // Every slot of u is taken: the earlier children are no failed subtree to replace
+    MergeCase{"BackToAnEarlierChild", {{0, 0, 1, 0}, {0, 1, 2, 0}, {0, 0, 1, 1}}, "\n"},
+    MergeCase{"ValueInsideAnEarlierRange", {{0, OPEN, 1, 0}, {0, 1, 2, 0}, {0, 0, 0, 0}}, "\n"}),
+    [](const ::testing::TestParamInfo<MergeCase>& i) { return i.param.name; });
+
   /*
    * A restart resets the recorder after an interrupted run. Merged into
    * what that run left, the values of u would push each other out: the
@@ -188,7 +218,7 @@ namespace {
     EXPECT_EQ(blocks.strategy(), t);
     // A copy owns its blocks: recording into the original leaves it alone
     std::unique_ptr<Gecode::Strategy> copy(blocks.sharedInfo->strategy->clone());
-    blocks.solution({0, 0, 1, 0});
+    blocks.solution({0, 49, 0, 0});
     EXPECT_EQ(text(*copy), t);
     EXPECT_NE(blocks.strategy(), t);
   }

@@ -80,21 +80,107 @@ namespace {
     }
   }
 
+  /// A value selection of the tests, and whether each of its choices assigns
+  struct ValueSelection {
+    const char* name;
+    Gecode::IntValBranch (*make)(void);
+    bool assigns;
+  };
+
+  const ValueSelection valueSelections[] = {
+    {"INT_VAL_MIN", [] { return Gecode::INT_VAL_MIN(); }, false},
+    {"INT_VALUES_MIN", [] { return Gecode::INT_VALUES_MIN(); }, true},
+    {"INT_VAL_MAX", [] { return Gecode::INT_VAL_MAX(); }, false},
+    {"INT_VAL_MED", [] { return Gecode::INT_VAL_MED(); }, false},
+    {"INT_VAL_RND", [] { return Gecode::INT_VAL_RND(Gecode::Rnd(5U)); }, false},
+    {"INT_VAL_SPLIT_MIN", [] { return Gecode::INT_VAL_SPLIT_MIN(); }, false},
+    {"INT_VAL_SPLIT_MAX", [] { return Gecode::INT_VAL_SPLIT_MAX(); }, false},
+    {"INT_VAL_RANGE_MIN", [] { return Gecode::INT_VAL_RANGE_MIN(); }, false},
+    {"INT_VAL_RANGE_MAX", [] { return Gecode::INT_VAL_RANGE_MAX(); }, false},
+    {"INT_VALUES_MAX", [] { return Gecode::INT_VALUES_MAX(); }, true}
+  };
+
+  /// A variable selection of the tests
+  struct VarSelection {
+    const char* name;
+    Gecode::IntVarBranch (*make)(void);
+  };
+
+  const VarSelection varSelections[] = {
+    {"INT_VAR_NONE", [] { return Gecode::INT_VAR_NONE(); }},
+    {"INT_VAR_RND", [] { return Gecode::INT_VAR_RND(Gecode::Rnd(7U)); }},
+    {"INT_VAR_DEGREE_MIN", [] { return Gecode::INT_VAR_DEGREE_MIN(); }},
+    {"INT_VAR_DEGREE_MAX", [] { return Gecode::INT_VAR_DEGREE_MAX(); }},
+    {"INT_VAR_AFC_MIN", [] { return Gecode::INT_VAR_AFC_MIN(); }},
+    {"INT_VAR_AFC_MAX", [] { return Gecode::INT_VAR_AFC_MAX(); }},
+    {"INT_VAR_ACTION_MIN", [] { return Gecode::INT_VAR_ACTION_MIN(); }},
+    {"INT_VAR_ACTION_MAX", [] { return Gecode::INT_VAR_ACTION_MAX(); }},
+    {"INT_VAR_CHB_MIN", [] { return Gecode::INT_VAR_CHB_MIN(); }},
+    {"INT_VAR_CHB_MAX", [] { return Gecode::INT_VAR_CHB_MAX(); }},
+    {"INT_VAR_MIN_MIN", [] { return Gecode::INT_VAR_MIN_MIN(); }},
+    {"INT_VAR_MIN_MAX", [] { return Gecode::INT_VAR_MIN_MAX(); }},
+    {"INT_VAR_MAX_MIN", [] { return Gecode::INT_VAR_MAX_MIN(); }},
+    {"INT_VAR_MAX_MAX", [] { return Gecode::INT_VAR_MAX_MAX(); }},
+    {"INT_VAR_SIZE_MIN", [] { return Gecode::INT_VAR_SIZE_MIN(); }},
+    {"INT_VAR_SIZE_MAX", [] { return Gecode::INT_VAR_SIZE_MAX(); }},
+    {"INT_VAR_DEGREE_SIZE_MIN", [] { return Gecode::INT_VAR_DEGREE_SIZE_MIN(); }},
+    {"INT_VAR_DEGREE_SIZE_MAX", [] { return Gecode::INT_VAR_DEGREE_SIZE_MAX(); }},
+    {"INT_VAR_AFC_SIZE_MIN", [] { return Gecode::INT_VAR_AFC_SIZE_MIN(); }},
+    {"INT_VAR_AFC_SIZE_MAX", [] { return Gecode::INT_VAR_AFC_SIZE_MAX(); }},
+    {"INT_VAR_ACTION_SIZE_MIN", [] { return Gecode::INT_VAR_ACTION_SIZE_MIN(); }},
+    {"INT_VAR_ACTION_SIZE_MAX", [] { return Gecode::INT_VAR_ACTION_SIZE_MAX(); }},
+    {"INT_VAR_CHB_SIZE_MIN", [] { return Gecode::INT_VAR_CHB_SIZE_MIN(); }},
+    {"INT_VAR_CHB_SIZE_MAX", [] { return Gecode::INT_VAR_CHB_SIZE_MAX(); }},
+    {"INT_VAR_REGRET_MIN_MIN", [] { return Gecode::INT_VAR_REGRET_MIN_MIN(); }},
+    {"INT_VAR_REGRET_MIN_MAX", [] { return Gecode::INT_VAR_REGRET_MIN_MAX(); }},
+    {"INT_VAR_REGRET_MAX_MIN", [] { return Gecode::INT_VAR_REGRET_MAX_MIN(); }},
+    {"INT_VAR_REGRET_MAX_MAX", [] { return Gecode::INT_VAR_REGRET_MAX_MAX(); }}
+  };
+
   /// How a model branches
   struct Shape {
-    /// INT_VALUES_MIN, else INT_VAL_MIN
-    bool valuePerAlternative;
+    /// Value selection, from valueSelections (0 INT_VAL_MIN, 1 INT_VALUES_MIN)
+    int values;
     /**
      * Every variable of the values 0 and 1 Boolean (channelled to an
-     * integer one when a constraint holds it), one brancher per variable
+     * integer one when a constraint holds it): one brancher per variable
+     * under INT_VAR_NONE, else one branch call per run of one kind
      */
     bool mixed;
+    /// Variable selection over each block, from varSelections (0 INT_VAR_NONE)
+    int vars = 0;
   };
+
+  /// Whether every choice of \a s assigns its variable
+  bool
+  assigns(const Shape& s) {
+    return valueSelections[s.values].assigns;
+  }
 
   std::string
   describe(const Shape& s) {
-    return std::string(s.valuePerAlternative ? "INT_VALUES_MIN" : "INT_VAL_MIN") +
-      (s.mixed ? ", Boolean variables, one brancher per variable" : "");
+    return std::string(varSelections[s.vars].name) + ", " + valueSelections[s.values].name +
+      (s.mixed ? ((s.vars == 0) ? ", Boolean variables, one brancher per variable"
+                  : ", Boolean variables, one branch call per run of one kind") : "");
+  }
+
+  /// Let \a q record with \a f, before it branches
+  void
+  install(Gecode::QSpaceInfo& q, Form f) {
+    Strategy* r = nullptr;
+    switch (f) {
+    case Form::Static: r = new Strategy(); break;
+    case Form::Dynamic: r = new DynamicStrategy(); break;
+    case Form::StaticExpand: r = new StaticExpandStrategy(); break;
+    case Form::DynamicExpand: r = new DynamicExpandStrategy(); break;
+    default: break;
+    }
+    if (r != nullptr) {
+      delete q.sharedInfo->strategy;
+      q.sharedInfo->strategy = r;
+    }
+    if (expands(f))
+      q.strategyFlags |= Gecode::SF_EXPAND;
   }
 
   /// The instance as a model, recording with \a f
@@ -135,31 +221,36 @@ namespace {
         else
           Gecode::linear(*this, Gecode::IntArgs(k.coef), y, k.rel, k.c, k.ipl);
       }
-      Strategy* r = nullptr;
-      switch (f) {
-      case Form::Static: r = new Strategy(); break;
-      case Form::Dynamic: r = new DynamicStrategy(); break;
-      case Form::StaticExpand: r = new StaticExpandStrategy(); break;
-      case Form::DynamicExpand: r = new DynamicExpandStrategy(); break;
-      default: break;
-      }
-      if (r != nullptr) {
-        delete sharedInfo->strategy;
-        sharedInfo->strategy = r;
-      }
-      if (expands(f))
-        strategyFlags |= Gecode::SF_EXPAND;
-      Gecode::IntValBranch vals =
-        s.valuePerAlternative ? Gecode::INT_VALUES_MIN() : Gecode::INT_VAL_MIN();
+      install(*this, f);
+      Gecode::IntValBranch vals = valueSelections[s.values].make();
+      Gecode::IntVarBranch vars = varSelections[s.vars].make();
       if (!s.mixed) {
-        branch(*this, Gecode::IntVarArgs(x), Gecode::INT_VAR_NONE(), vals);
+        branch(*this, Gecode::IntVarArgs(x), vars, vals);
         return;
       }
-      for (size_t i = 0; i < in.size(); i++)
-        if (b[i].varimp() != nullptr)
-          branch(*this, b[i], Gecode::INT_VAR_NONE(), vals);
+      if (s.vars == 0) {
+        for (size_t i = 0; i < in.size(); i++)
+          if (b[i].varimp() != nullptr)
+            branch(*this, b[i], vars, vals);
+          else
+            branch(*this, x[static_cast<int>(i)], vars, vals);
+        return;
+      }
+      // Blocks of one kind and one quantifier, so that the heuristic chooses in them
+      for (size_t i = 0; i < in.size(); ) {
+        bool boolean = (b[i].varimp() != nullptr);
+        Gecode::BoolVarArgs bs;
+        Gecode::IntVarArgs xs;
+        for (; (i < in.size()) && ((b[i].varimp() != nullptr) == boolean); i++)
+          if (boolean)
+            bs << b[i];
+          else
+            xs << x[static_cast<int>(i)];
+        if (boolean)
+          branch(*this, bs, vars, vals);
         else
-          branch(*this, x[static_cast<int>(i)], Gecode::INT_VAR_NONE(), vals);
+          branch(*this, xs, vars, vals);
+      }
     }
     Model(Model& s)
       : Gecode::Space(s), Gecode::QSpaceInfo(*this, s.shareOnCopy, s),
@@ -207,6 +298,8 @@ namespace {
     long slots = -1;
     long firstTree = -1;
     long firstBlock = -1;
+    /// What the search wrote to the standard error stream
+    std::string said;
     bool is(const std::type_info& t) const {
       return (type != nullptr) && (*type == t);
     }
@@ -233,14 +326,30 @@ namespace {
     return r;
   }
 
+  /// Holds what is written to std::cerr while it lives
+  class Listen {
+    std::ostringstream heard;
+    std::streambuf* saved;
+  public:
+    Listen(void) : saved(std::cerr.rdbuf(heard.rdbuf())) {}
+    ~Listen(void) { std::cerr.rdbuf(saved); }
+    std::string said(void) const { return heard.str(); }
+  };
+
+  /// What a recorder says once when it drops its tree
+  const std::string dropped = "Strategy notes out of order, the strategy is dropped.\n";
+
   /// Search the model \a m, which the engine takes over
   Outcome
   solve(Gecode::Space* m) {
     Gecode::Search::Options o;
     o.clone = false;
+    Listen l;
     std::unique_ptr<Gecode::Search::Engine> e(Gecode::Search::qdfs(m, o));
     std::unique_ptr<Gecode::Space> solved(e->next());
-    return outcome(solved.get());
+    Outcome r = outcome(solved.get());
+    r.said = l.said();
+    return r;
   }
 
   Outcome
@@ -355,6 +464,11 @@ namespace {
     Crossings crossed;
     unsigned long int openUniversals = 0;
     unsigned long int existentialRanges = 0;
+    /// True instances whose Strategy, and whose StaticExpandStrategy, dropped the tree
+    unsigned int choiceDrops = 0;
+    unsigned int expandDrops = 0;
+    /// True instances whose DynamicExpandStrategy kept a tree beyond its first block
+    unsigned int expandKeptInBlocks = 0;
     unsigned int reported = 0;
   };
 
@@ -362,7 +476,9 @@ namespace {
    * Search \a in with each of the four recorders and compare; true when
    * all agree. \a truth is the instance's value by minimax. The static
    * text is replayed by strategy-check.hh when \a replayStatic is set,
-   * the expand text always.
+   * the expand text always. Under a variable heuristic a recorder may
+   * drop its tree: then it has said so once and prints an empty line;
+   * otherwise it says nothing.
    */
   bool
   agree(const std::string& label, const Instance& in, const Shape& s,
@@ -388,6 +504,10 @@ namespace {
         what = std::string(formName(forms[i])) + " left " +
           (r.type ? r.type->name() : "no recorder") + " under the flags " +
           std::to_string(r.flags);
+      else if (!r.said.empty() && ((r.said != dropped) || (s.vars == 0)))
+        what = std::string(formName(forms[i])) + " said \"" + r.said + "\"";
+      else if (!r.said.empty() && r.truth && (r.text != "\n"))
+        what = std::string(formName(forms[i])) + " dropped its tree, yet printed\n" + r.text;
     }
     const Outcome& st = runs[0];
     const Outcome& dy = runs[1];
@@ -407,21 +527,26 @@ namespace {
           std::to_string(dy.firstBlock) + " nodes, not " + std::to_string(layout.firstTree) +
           " / " + std::to_string(layout.firstBlock);
     }
-    if (what.empty() && truth) {
+    if (what.empty() && truth && st.said.empty()) {
       StrategyCheck::Report rep;
       if (replayStatic)
-        rep = StrategyCheck::check(in, st.text, s.valuePerAlternative);
+        rep = StrategyCheck::check(in, st.text, assigns(s));
       if (!rep.loss.empty())
         what = "Strategy: " + rep.loss;
       else
         tree = StrategyText::parse(st.text);
     }
-    if (what.empty() && truth) {
+    if (what.empty() && truth && se.said.empty()) {
       ExpandCheck::Report rep = ExpandCheck::check(in, se.text);
       if (!rep.loss.empty())
         what = "StaticExpandStrategy: " + rep.loss;
       t.openUniversals += rep.openUniversals;
       t.existentialRanges += rep.existentialRanges;
+    }
+    if (truth) {
+      t.choiceDrops += st.said.empty() ? 0 : 1;
+      t.expandDrops += se.said.empty() ? 0 : 1;
+      t.expandKeptInBlocks += (de.said.empty() && (de.slots > 0)) ? 1 : 0;
     }
     t.instances++;
     if (tree) {
@@ -559,7 +684,8 @@ namespace {
       int m = r.in(1, 3);
       for (int c = 0; c < m; c++) {
         std::vector<int> vars;
-        int arity = r.in(2, 3);
+        // No more variables than there are up to the last existential one
+        int arity = std::min(r.in(2, 3), late + 1);
         while (static_cast<int>(vars.size()) < arity) {
           int v = r(late + 1);
           if (std::find(vars.begin(), vars.end(), v) == vars.end())
@@ -713,6 +839,185 @@ namespace {
     [](const ::testing::TestParamInfo<bool>& i) {
       return std::string(i.param ? "IntValuesMin" : "IntValMin");
     });
+
+  /// A model written by hand over the variables of an instance, which judges its texts
+  class Written : public Gecode::Space, public Gecode::QSpaceInfo {
+  public:
+    Gecode::IntVarArray x;
+    Written(const Instance& in, void (*post)(Written&), Form f)
+      : x(*this, static_cast<int>(in.size())) {
+      for (size_t i = 0; i < in.size(); i++)
+        x[static_cast<int>(i)] = Gecode::IntVar(*this, Gecode::IntSet(Gecode::IntArgs(in.dom[i])));
+      install(*this, f);
+      for (size_t i = 0; i < in.size(); i++)
+        if (in.universal[i])
+          declareUniversal(*this, x[static_cast<int>(i)]);
+      post(*this);
+    }
+    Written(Written& s) : Gecode::Space(s), Gecode::QSpaceInfo(*this, s) {
+      x.update(*this, s.x);
+    }
+    Gecode::Space* copy(void) override {
+      return new Written(*this);
+    }
+  };
+
+  /// x[a] - x[b] rel c, as the checkers read it; under x[g] = gc when \a g is set
+  QcspOracle::Constraint
+  difference(int a, int b, Gecode::IntRelType rel, int c, int g = -1, int gc = 0) {
+    QcspOracle::Constraint k;
+    k.coef = {1, -1};
+    k.var = {a, b};
+    k.rel = rel;
+    k.c = c;
+    k.ipl = Gecode::IPL_DEF;
+    k.difference = true;
+    if (g >= 0) {
+      k.difference = false;
+      k.guard = 2;
+      k.var.push_back(g);
+      k.coef.push_back(0);
+      k.guardRel = Gecode::IRT_EQ;
+      k.guardC = gc;
+    }
+    return k;
+  }
+
+  struct WrittenCase {
+    const char* name;
+    Instance in;
+    void (*post)(Written&);
+    /// Whether a recorder may drop its tree
+    bool mayDrop;
+  };
+
+  void PrintTo(const WrittenCase& t, std::ostream* os) { *os << t.name; }
+
+  class WrittenModels : public ::testing::TestWithParam<WrittenCase> {};
+
+  /*
+   * Each recorder's text wins the game, or the recorder has dropped its
+   * tree, said so once and prints an empty line.
+   */
+  TEST_P(WrittenModels, PrintOnlyWinningTexts) {
+    const WrittenCase& t = GetParam();
+    ASSERT_TRUE(QcspOracle::Oracle(t.in).wins());
+    for (Form f : {Form::Static, Form::Dynamic, Form::StaticExpand, Form::DynamicExpand}) {
+      SCOPED_TRACE(formName(f));
+      Outcome r = solve(new Written(t.in, t.post, f));
+      ASSERT_TRUE(r.truth);
+      if (t.mayDrop && (r.said == dropped)) {
+        EXPECT_EQ(r.text, "\n");
+        continue;
+      }
+      EXPECT_EQ(r.said, "");
+      EXPECT_EQ(expands(f) ? ExpandCheck::check(t.in, r.text).loss
+                : StrategyCheck::check(t.in, r.text, false).loss, "") << r.text;
+    }
+  }
+
+  INSTANTIATE_TEST_SUITE_P(Cases, WrittenModels, ::testing::Values(
+    /*
+     * The search splits x2 and x3 by turns: the solutions come back to
+     * values of x2 after others that follow them in the tree.
+     */
+    WrittenCase{"BlockSplitByTurns",
+                Instance{{{0, 4, 5}, {4, 6}, {-3, -1, 0, 2}, {5, 6, 7}, {-3, -2, 2}},
+                         {false, false, true, true, false},
+                         {difference(3, 2, Gecode::IRT_NQ, 0), difference(3, 4, Gecode::IRT_NQ, 0),
+                          difference(2, 4, Gecode::IRT_NQ, 0)}},
+                [](Written& m) {
+                  Gecode::distinct(m, Gecode::IntVarArgs({m.x[3], m.x[2], m.x[4]}));
+                  m.branch(m, Gecode::IntVarArgs({m.x[0], m.x[1], m.x[2], m.x[3]}),
+                           Gecode::INT_VAR_SIZE_MAX(), Gecode::INT_VAL_RANGE_MAX());
+                  m.branch(m, m.x[4], Gecode::INT_VAR_NONE(), Gecode::INT_VAL_MIN());
+                }, true},
+    /*
+     * Forbidden: u = 1, w = 0, z = 1. Under w = 0, u = 1 and then u != 1
+     * give the children 1 and [0,2] of u (this one solved with u left
+     * open at 0 and 2); w = 1 is solved with u open at all of 0..2, in the
+     * same bounds. Following the child [0,2] there would leave w = 1
+     * unanswered after u = 1, which the first child takes.
+     */
+    WrittenCase{"OpenUniversalInTheBoundsOfTwoChildren",
+                Instance{{{0, 1, 2}, {0, 1}, {0, 1}}, {true, true, false},
+                         {difference(1, 2, Gecode::IRT_GQ, 0, 0, 1)}},
+                [](Written& m) {
+                  Gecode::count(m, m.x, Gecode::IntArgs({1, 0, 1}), Gecode::IRT_LQ, 2);
+                  m.branch(m, Gecode::IntVarArgs({m.x[0], m.x[1]}),
+                           Gecode::INT_VAR_SIZE_MIN(), Gecode::INT_VAL_MED());
+                  m.branch(m, m.x[2], Gecode::INT_VAR_NONE(), Gecode::INT_VAL_MAX());
+                }, true},
+    // u = 1, then u != 1 solved open: the children 1 and [0,2] overlap, rightly
+    WrittenCase{"ChildAfterMedianHoldsItsBounds",
+                Instance{{{0, 1, 2}, {0, 1}}, {true, false},
+                         {difference(1, 1, Gecode::IRT_LQ, 0, 0, 1)}},
+                [](Written& m) {
+                  Gecode::count(m, m.x, Gecode::IntArgs({1, 1}), Gecode::IRT_LQ, 1);
+                  m.branch(m, m.x, Gecode::INT_VAR_NONE(), Gecode::INT_VAL_MED());
+                }, false}),
+    [](const ::testing::TestParamInfo<WrittenCase>& i) { return i.param.name; });
+
+  const int varSelectionCount = static_cast<int>(sizeof(varSelections) / sizeof(varSelections[0]));
+  const int valueSelectionCount =
+    static_cast<int>(sizeof(valueSelections) / sizeof(valueSelections[0]));
+
+  /// Instance \a k's shape: every value selection, integer or Boolean blocks, every variable selection
+  Shape
+  heuristicShape(unsigned int k) {
+    unsigned int vals = static_cast<unsigned int>(valueSelectionCount);
+    return Shape{static_cast<int>(k % vals), ((k / vals) % 2) == 1,
+                 static_cast<int>((k / (2 * vals)) % static_cast<unsigned int>(varSelectionCount))};
+  }
+
+  /*
+   * A variable heuristic over a block branches the block's variables in
+   * another order than their indices, even interleaved. Each text that a
+   * recorder prints must win; one that cannot record the search drops its
+   * tree and says so (and under INT_VAR_NONE none may drop).
+   */
+  TEST(RecordersUnderHeuristics, PrintOnlyWinningTexts) {
+    Tally t;
+    unsigned int bad = 0, truths = 0;
+    for (unsigned int k = 0; k < 5600; k++) {
+      unsigned int seed = 200000 + k;
+      Instance in = QcspOracle::randomInstance(seed);
+      bool truth = QcspOracle::Oracle(in).wins();
+      Shape s = heuristicShape(k);
+      truths += truth ? 1 : 0;
+      bad += agree("seed " + std::to_string(seed), in, s, truth, t) ? 0 : 1;
+    }
+    EXPECT_EQ(bad, 0U);
+    // Heuristics must both keep texts to check and meet searches that cannot be recorded
+    EXPECT_GT(t.truths, truths / 2);
+    EXPECT_GT(t.choiceDrops, 0U);
+    EXPECT_GT(t.expandDrops, 0U);
+    std::cout << "heuristics: " << t.instances << " instances, " << truths << " true; trees dropped by "
+              << t.choiceDrops << " choice and " << t.expandDrops << " expand recorders" << std::endl;
+  }
+
+  /*
+   * Wide instances under heuristics: trees over two blocks, whose
+   * subtrees the block forms keep and discard as solutions come.
+   */
+  TEST(RecordersUnderHeuristics, WideInstancesInBlocks) {
+    Tally t;
+    unsigned int bad = 0;
+    for (unsigned int seed = 0; seed < 60; seed++) {
+      Instance in = wideInstance(1000 + seed, (seed % 3) == 0);
+      bool truth = QcspOracle::Oracle(in).wins();
+      Shape s{static_cast<int>(seed % valueSelectionCount), ((seed / 2) % 2) == 1,
+              1 + static_cast<int>(seed % (varSelectionCount - 1))};
+      bad += agree("wide seed " + std::to_string(1000 + seed), in, s, truth, t) ? 0 : 1;
+    }
+    EXPECT_EQ(bad, 0U);
+    EXPECT_GT(t.expandKeptInBlocks, 0U);
+    EXPECT_GT(t.dynamicInBlocks, 0U);
+    std::cout << "wide under heuristics: " << t.instances << " instances; "
+              << t.expandKeptInBlocks << " expand trees kept in blocks, "
+              << t.dynamicInBlocks << " choice trees; trees dropped by " << t.choiceDrops
+              << " choice and " << t.expandDrops << " expand recorders" << std::endl;
+  }
 
   /*
    * A prefix whose static tree exceeds 2^31 nodes: the space's own

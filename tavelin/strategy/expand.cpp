@@ -21,6 +21,44 @@ namespace Gecode {
       return true;
     }
 
+    /// Whether a value of the branched variable at \a p in \a solved lies in [\a a, \a b]
+    bool
+    valueWithin(const QSpaceInfo& solved, const std::pair<int,int>& p,
+                int a, int b) {
+      if (p.second == 0) {
+        const BoolVar& x = solved.branchedBoolVars[p.first];
+        return (x.min() <= b) && (x.max() >= a);
+      }
+      for (IntVarRanges r(solved.branchedIntVars[p.first]); r(); ++r)
+        if ((r.min() <= b) && (r.max() >= a))
+          return true;
+      return false;
+    }
+
+    /**
+     * Whether a value of the branched variable at \a p in \a solved lies
+     * within the bounds of one of the \a c children from \a child on,
+     * \a distance + 1 nodes apart: the text gives such a value to that child.
+     */
+    bool
+    heldByChildren(const QSpaceInfo& solved, const std::pair<int,int>& p,
+                   const StrategyNode* child, int c, int distance) {
+      for (int j = 0; j < c; j++, child += distance + 1)
+        if (valueWithin(solved, p, child->first, child->second))
+          return true;
+      return false;
+    }
+
+    /// Whether [\a lo, \a hi] meets the bounds of one of the \a c children from \a child on
+    bool
+    boundsMeetChildren(int lo, int hi, const StrategyNode* child, int c,
+                       int distance) {
+      for (int j = 0; j < c; j++, child += distance + 1)
+        if ((child->first <= hi) && (child->second >= lo))
+          return true;
+      return false;
+    }
+
     /// Mark \a first so that the next solution writes its path afresh
     void
     markFresh(StrategyNode* first) {
@@ -80,24 +118,44 @@ namespace Gecode {
           return;
         }
         if ((n->first == lo) && (n->second == hi)) {
+          /*
+           * Children whose bounds overlap ([1,1], then [0,2] for x != 1)
+           * stand for different values within the same bounds: a domain
+           * reaching into an earlier child's bounds is no continuation of
+           * the last one.
+           */
+          if ((k < overlapping.size()) && overlapping[k] && (c > 1) &&
+              heldByChildren(solved, positions[k], cur + 1, c - 1, b)) {
+            disordered();
+            return;
+          }
           cur = n + 1;
           last = n;
           continue;
         }
-        if (static_cast<unsigned int>(c) < d) {
-          // Another value of the variable: a sibling beside the earlier ones
-          n += b + 1;
-          if (!r.holds(n, 1)) {
-            disordered();
-            return;
-          }
-          cur->second = c + 1;
-          belowVariable(i, true);
-        } else {
-          // Every slot is taken: the new value replaces what was recorded
+        if (d == 1) {
+          // The recorded value's subtree failed: the new one replaces it
           cur->second = 1;
           n = cur + 1;
           belowVariable(i, false);
+        } else {
+          /*
+           * A universal value that the search had not answered yet: it
+           * must lie beyond every earlier child, as the text gives a value
+           * to the first child that holds it. Else the search visited the
+           * values in an order other than the variables' (a variable
+           * heuristic over a block): an earlier child would have to grow.
+           */
+          n += b + 1;
+          if ((static_cast<unsigned int>(c) >= d) || !r.holds(n, 1) ||
+              heldByChildren(solved, positions[k], cur + 1, c, b)) {
+            disordered();
+            return;
+          }
+          if ((k < overlapping.size()) && boundsMeetChildren(lo, hi, cur + 1, c, b))
+            overlapping[k] = 1;
+          cur->second = c + 1;
+          belowVariable(i, true);
         }
         writing = true;
       }
@@ -122,6 +180,7 @@ namespace Gecode {
   StaticExpandStrategy::strategyInit(void) {
     if (!Strategy::strategyInit())
       return false;
+    overlapping.assign(alternatives.size(), 0);
     if (treeSize > 0)
       markFresh(tree);
     return true;
@@ -130,6 +189,7 @@ namespace Gecode {
   void
   StaticExpandStrategy::strategyReset(void) {
     Strategy::strategyReset();
+    overlapping.assign(alternatives.size(), 0);
     if ((tree != nullptr) && (treeSize > 0))
       markFresh(tree);
   }
@@ -160,6 +220,7 @@ namespace Gecode {
   DynamicExpandStrategy::strategyInit(void) {
     if (!DynamicStrategy::strategyInit())
       return false;
+    overlapping.assign(alternatives.size(), 0);
     if (blockSize > 0)
       markFresh(tree);
     return true;
@@ -173,6 +234,7 @@ namespace Gecode {
     for (StrategyLevel& l : levels)
       releaseBlocks(l.blocks);
     DynamicStrategy::strategyReset();
+    overlapping.assign(alternatives.size(), 0);
     if (blockSize > 0)
       markFresh(tree);
   }

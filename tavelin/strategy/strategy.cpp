@@ -34,7 +34,8 @@ namespace Gecode {
   Strategy::Strategy(const Strategy& other, bool storage)
     : tree(nullptr), alternatives(other.alternatives),
       levelOfVar(other.levelOfVar), treeSize(other.treeSize), cur(nullptr),
-      levels(other.levels), depth(other.depth), state(other.state) {
+      levels(other.levels), depth(other.depth), state(other.state),
+      overlapping(other.overlapping) {
     for (StrategyLevel& l : levels)
       l.varNode = l.valueNode = nullptr;
     if (!storage || (other.tree == nullptr)) {

@@ -11,10 +11,10 @@
  * a universal variable that the solved node left open is a range child
  * with the rest of the path below it. The walk reads it so:
  * - A constraint is checked as soon as its last variable is set.
- * - Universal x[k]: the children are disjoint, inside the domain, and
- *   cover all of it; each domain value of a child is played with that
- *   child's subtree. The watch keeps a universal domain whole, so a
- *   range holds exactly the domain values within it.
+ * - Universal x[k]: the children lie inside the domain; each domain
+ *   value belongs to the first child whose bounds hold it, every value
+ *   to some child, every child gets a value, and each value is played
+ *   with its child's subtree.
  * - Existential x[k]: exactly one child. A range is the bounds of what
  *   propagation left, which may have holes (strategy-check.hh, reading
  *   choices, takes every value of a range): some domain value within it
@@ -117,24 +117,24 @@ namespace ExpandCheck {
           misfit(k, "child outside the domain of x" + std::to_string(k));
       }
       if (in.universal[k]) {
-        for (int v : dom) {
-          size_t n = 0;
-          for (const std::vector<int>& h : held)
-            n += static_cast<size_t>(std::count(h.begin(), h.end(), v));
-          if (n > 1)
-            misfit(k, "children of universal x" + std::to_string(k) +
-                   " overlap at " + std::to_string(v));
-          if (n == 0) {
+        std::vector<std::vector<int>> owned =
+          StrategyText::firstChildren(dom, node->values);
+        for (int v : dom)
+          if (std::none_of(owned.begin(), owned.end(), [v](const std::vector<int>& o) {
+                return std::count(o.begin(), o.end(), v) > 0;
+              })) {
             x[k] = v;
             return lose("no answer to " + path(k + 1));
           }
-        }
-        for (size_t j = 0; j < held.size(); j++) {
+        for (size_t j = 0; j < owned.size(); j++) {
           const StrategyText::Value& c = node->values[j];
+          if (owned[j].empty())
+            misfit(k, "child " + std::to_string(j) + " of universal x" +
+                   std::to_string(k) + " gets no value");
           if ((c.min != c.max) && (c.next != nullptr))
             report.openUniversals++;
-          for (int v : held[j])
-            if (!play(k, v, c.next.get(), held[j].size() > 1))
+          for (int v : owned[j])
+            if (!play(k, v, c.next.get(), owned[j].size() > 1))
               return false;
         }
         return true;

@@ -34,18 +34,22 @@ namespace StrategyCheck {
    * commit. The walk sets x[0], x[1], ... in turn and reads the tree so:
    * - A constraint is checked as soon as its last variable is set.
    * - A node that names a later variable than x[k]: x[k] was assigned by
-   *   propagation before that choice. Existential: some value of it must
-   *   win with the same node. Universal: only a single-value domain can
-   *   be assigned without a choice (the watch fails any pruning of it).
+   *   propagation before that choice, or a variable heuristic chose a
+   *   later variable of its block while x[k] was open. Existential: some
+   *   value of it must win with the same node. Universal: every value.
    * - A node that names x[k]:
-   *   - universal: its children are disjoint, inside the domain, and
-   *     cover all of it; each value is played with its child. A range
-   *     child (the search solved the node with the rest left open) must
-   *     be a leaf.
+   *   - universal: its children lie inside the domain; each domain value
+   *     belongs to the first child whose bounds hold it, every value to
+   *     some child, every child gets a value, and each value is played
+   *     with its child. A range child is a leaf (the search solved the
+   *     node with the rest left open) or, under a variable heuristic,
+   *     has a subtree that every value of it plays.
    *   - existential: exactly one child. A single value must be in the
-   *     domain. A range [a,b] is what propagation left of the variable
-   *     when the search found the node solved: every domain value of
-   *     [a,b] must win.
+   *     domain. A range [a,b] that is a leaf is what propagation left of
+   *     the variable when the search found the node solved: every domain
+   *     value of [a,b] must win. A range with a subtree (a heuristic
+   *     chose another variable while this one was open): some value of
+   *     it must win with the subtree.
    *   With \a exactValues set (every choice assigns its variable) a range
    *   is a misfit.
    * - A leaf is a solved node: all constraints hold on its whole domain
@@ -142,9 +146,13 @@ namespace StrategyCheck {
     bool follow(size_t k, const std::vector<int>& vals, const StrategyText::Variable* next) {
       if (next == nullptr)
         return leaf(k, vals);
-      if (vals.size() != 1)
-        misfit(k, "a subtree below a range of " + name(k));
-      return play(k, vals[0], next);
+      if (in.universal[k]) {
+        for (int v : vals)
+          if (!play(k, v, next))
+            return false;
+        return true;
+      }
+      return someWins(vals, [&](int v) { return play(k, v, next); });
     }
     bool wins(size_t k, const StrategyText::Variable* node) {
       if (k == in.size())
@@ -153,11 +161,8 @@ namespace StrategyCheck {
       if (node->var < var)
         misfit(k, "v_" + std::to_string(node->var) + " out of prefix order");
       if (node->var > var) {
-        if (in.universal[k]) {
-          if (in.dom[k].size() != 1)
-            misfit(k, "universal " + name(k) + " skipped");
-          return play(k, in.dom[k][0], node);
-        }
+        if (in.universal[k])
+          return follow(k, in.dom[k], node);
         return someWins(in.dom[k], [&](int v) { return play(k, v, node); });
       }
       std::vector<std::vector<int>> held;
@@ -170,31 +175,33 @@ namespace StrategyCheck {
           misfit(k, "range on " + name(k));
       }
       if (in.universal[k]) {
-        for (int v : in.dom[k]) {
-          size_t n = 0;
-          for (const std::vector<int>& h : held)
-            n += static_cast<size_t>(std::count(h.begin(), h.end(), v));
-          if (n > 1)
-            misfit(k, "children of universal " + name(k) + " overlap at " +
-                   std::to_string(v));
-          if (n == 0) {
+        std::vector<std::vector<int>> owned =
+          StrategyText::firstChildren(in.dom[k], node->values);
+        for (int v : in.dom[k])
+          if (std::none_of(owned.begin(), owned.end(), [v](const std::vector<int>& o) {
+                return std::count(o.begin(), o.end(), v) > 0;
+              })) {
             x[k] = v;
             return lose("no answer to " + path(k + 1));
           }
-        }
-        for (size_t j = 0; j < held.size(); j++)
-          if (!follow(k, held[j], node->values[j].next.get()))
+        for (size_t j = 0; j < owned.size(); j++) {
+          if (owned[j].empty())
+            misfit(k, "child " + std::to_string(j) + " of universal " + name(k) +
+                   " gets no value");
+          if (!follow(k, owned[j], node->values[j].next.get()))
             return false;
+        }
         return true;
       }
       if (node->values.size() != 1)
         misfit(k, "existential " + name(k) + " has " +
                std::to_string(node->values.size()) + " children");
-      if (held[0].size() == 1)
-        return follow(k, held[0], node->values[0].next.get());
+      const StrategyText::Variable* next = node->values[0].next.get();
+      if ((held[0].size() == 1) || (next != nullptr))
+        return follow(k, held[0], next);
       report.ranges++;
       for (int v : held[0])
-        if (!follow(k, {v}, node->values[0].next.get()))
+        if (!follow(k, {v}, nullptr))
           return false;
       return true;
     }

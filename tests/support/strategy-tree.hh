@@ -9,7 +9,8 @@
  * its children, each a value line (a number, or "[min,max]") optionally
  * followed by the variable line of the subtree below it. At depth d a
  * variable line is indented by d-1 cells "|   " and one cell "|---", a
- * value line by d cells "|   ". The text ends with an empty line.
+ * value line by d cells "|   ". The text ends with an empty line. A
+ * value of a variable goes to the first of its children that holds it.
  */
 
 #include <memory>
@@ -120,6 +121,23 @@ namespace StrategyText {
   /// Parse \a text; throws std::runtime_error when it is malformed
   inline std::unique_ptr<Variable> parse(const std::string& text) {
     return Parser(text).parse();
+  }
+
+  /**
+   * The values of \a dom that each of \a children answers: a value
+   * belongs to the first child whose bounds hold it (an x != 1 child
+   * [0,2] after x = 1 holds 0 and 2).
+   */
+  inline std::vector<std::vector<int>>
+  firstChildren(const std::vector<int>& dom, const std::vector<Value>& children) {
+    std::vector<std::vector<int>> owned(children.size());
+    for (int v : dom)
+      for (size_t j = 0; j < children.size(); j++)
+        if ((children[j].min <= v) && (v <= children[j].max)) {
+          owned[j].push_back(v);
+          break;
+        }
+    return owned;
   }
 
 }
