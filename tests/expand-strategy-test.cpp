@@ -73,6 +73,14 @@ namespace {
 
   void PrintTo(const MergeCase& t, std::ostream* os) { *os << t.name; }
 
+  /// A new expand recorder, in blocks or in one array
+  Gecode::Strategy*
+  expandRecorder(bool blocks) {
+    if (blocks)
+      return new Gecode::DynamicExpandStrategy();
+    return new Gecode::StaticExpandStrategy();
+  }
+
   class Merge : public ::testing::TestWithParam<MergeCase> {};
 
   // x and y existential with values 0..2, u and w universal with 0..1
@@ -83,9 +91,7 @@ namespace {
     const MergeCase& t = GetParam();
     for (bool blocks : {false, true}) {
       SCOPED_TRACE(blocks ? "blocks" : "one array");
-      Gecode::Strategy* r = blocks
-        ? static_cast<Gecode::Strategy*>(new Gecode::DynamicExpandStrategy())
-        : static_cast<Gecode::Strategy*>(new Gecode::StaticExpandStrategy());
+      Gecode::Strategy* r = expandRecorder(blocks);
       Prefix p(hi, universal, r);
       // Choices and failures are not recorded at all
       r->strategyNoteChoice(0, 2, 2);
@@ -142,9 +148,7 @@ namespace {
     const MergeCase& t = GetParam();
     for (bool blocks : {false, true}) {
       SCOPED_TRACE(blocks ? "blocks" : "one array");
-      Gecode::Strategy* r = blocks
-        ? static_cast<Gecode::Strategy*>(new Gecode::DynamicExpandStrategy())
-        : static_cast<Gecode::Strategy*>(new Gecode::StaticExpandStrategy());
+      Gecode::Strategy* r = expandRecorder(blocks);
       Prefix p(hi, universal, r);
       ::testing::internal::CaptureStderr();
       for (const std::vector<int>& s : t.solutions)
@@ -168,9 +172,7 @@ namespace {
    */
   TEST(ExpandStrategy, RunAfterResetRecordsAfresh) {
     for (bool blocks : {false, true}) {
-      Gecode::Strategy* r = blocks
-        ? static_cast<Gecode::Strategy*>(new Gecode::DynamicExpandStrategy())
-        : static_cast<Gecode::Strategy*>(new Gecode::StaticExpandStrategy());
+      Gecode::Strategy* r = expandRecorder(blocks);
       Prefix p({2}, {true}, r);
       p.solution({0});
       p.solution({1});
@@ -183,9 +185,7 @@ namespace {
 
   TEST(ExpandStrategy, NoBranchedVariableMarksNothing) {
     for (bool blocks : {false, true}) {
-      Gecode::Strategy* r = blocks
-        ? static_cast<Gecode::Strategy*>(new Gecode::DynamicExpandStrategy())
-        : static_cast<Gecode::Strategy*>(new Gecode::StaticExpandStrategy());
+      Gecode::Strategy* r = expandRecorder(blocks);
       Prefix p({}, {}, r);
       p.solution({});
       EXPECT_EQ(p.strategy(), "\n");
