@@ -3,6 +3,8 @@
 
 #include "frame.hh"
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -46,6 +48,16 @@ readBoardFile(const char* name, std::vector<int>& cells,
   std::istringstream is;
   std::string w;
   while (in >> w) {
+    // Most words are one int, which strtol reads as the stream would
+    char* end;
+    errno = 0;
+    long whole = std::strtol(w.c_str(), &end, 10);
+    if ((*end == '\0') && (errno == 0) && (whole >= INT_MIN) && (whole <= INT_MAX)) {
+      if (cells.size() == most)
+        return BR_TOO_LARGE;
+      cells.push_back(static_cast<int>(whole));
+      continue;
+    }
     is.clear();
     is.str(w);
     // Where the next int is read from in w
