@@ -169,6 +169,8 @@ namespace Gecode {
     void disordered(void);
     /// Write \a why on standard error if there is a tree, and drop it
     void drop(const char* why);
+    /// Forget the overlaps, and mark the first of \a size nodes so that the next solution writes its path afresh
+    void startMerge(int size);
   private:
     Strategy& operator =(const Strategy&) = delete;
   };

@@ -58,13 +58,15 @@ namespace Gecode {
           return true;
       return false;
     }
+  }
 
-    /// Mark \a first so that the next solution writes its path afresh
-    void
-    markFresh(StrategyNode* first) {
+  void
+  Strategy::startMerge(int size) {
+    overlapping.assign(alternatives.size(), 0);
+    if ((tree != nullptr) && (size > 0)) {
       // No variable has index -1
-      first->first = -1;
-      first->second = 1;
+      tree->first = -1;
+      tree->second = 1;
     }
   }
 
@@ -180,18 +182,14 @@ namespace Gecode {
   StaticExpandStrategy::strategyInit(void) {
     if (!Strategy::strategyInit())
       return false;
-    overlapping.assign(alternatives.size(), 0);
-    if (treeSize > 0)
-      markFresh(tree);
+    startMerge(treeSize);
     return true;
   }
 
   void
   StaticExpandStrategy::strategyReset(void) {
     Strategy::strategyReset();
-    overlapping.assign(alternatives.size(), 0);
-    if ((tree != nullptr) && (treeSize > 0))
-      markFresh(tree);
+    startMerge(treeSize);
   }
 
   void
@@ -220,9 +218,7 @@ namespace Gecode {
   DynamicExpandStrategy::strategyInit(void) {
     if (!DynamicStrategy::strategyInit())
       return false;
-    overlapping.assign(alternatives.size(), 0);
-    if (blockSize > 0)
-      markFresh(tree);
+    startMerge(blockSize);
     return true;
   }
 
@@ -234,9 +230,7 @@ namespace Gecode {
     for (StrategyLevel& l : levels)
       releaseBlocks(l.blocks);
     DynamicStrategy::strategyReset();
-    overlapping.assign(alternatives.size(), 0);
-    if (blockSize > 0)
-      markFresh(tree);
+    startMerge(blockSize);
   }
 
   void
